@@ -1,0 +1,74 @@
+// Audio players: a preset clip (optionally looping, optionally played when the object
+// becomes active), one-shots that overlap, play from the start, stop. Every request to
+// play is reported to the engine's observer with whether it was heard.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Resources.h"
+
+namespace qm {
+
+class SceneObject;
+
+enum class PlayKind { OneShot, Play, Stop };
+
+struct PlayRecord {
+    PlayKind kind = PlayKind::OneShot;
+    std::string clip;           // resource path, empty for none
+    const SceneObject* player = nullptr;
+    std::uint64_t playerId = 0;  // stable for the life of the player
+    bool heard = false;          // active player and an existing clip
+    bool loop = false;
+    double time = 0;             // game time of the request
+    double length = 0;           // the clip's length
+};
+
+class AudioObserver {
+public:
+    virtual ~AudioObserver() = default;
+    virtual void onPlay(const PlayRecord& record) = 0;
+};
+
+// What actually makes sound; the headless engine has none.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void play(const PlayRecord& record) = 0;  // OneShot, Play or Stop
+    virtual void forget(std::uint64_t playerId) = 0;  // the player is gone
+};
+
+class AudioPlayer {
+public:
+    explicit AudioPlayer(SceneObject& object);
+    ~AudioPlayer();
+    AudioPlayer(const AudioPlayer&) = delete;
+    AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+    AudioClip clip;
+    bool loop = false;
+    bool playOnStart = false;  // plays the clip from the start whenever the object becomes active
+    float volume = 1;
+
+    void playOneShot(const AudioClip& oneShot);
+    void playOneShot() { playOneShot(clip); }
+    void play();
+    void stop();
+    // Whether the main voice (play) is still sounding, by game time.
+    bool isPlaying() const;
+    double clipLength() const { return clip.length; }
+
+    std::uint64_t id() const { return id_; }
+    SceneObject& object() const { return object_; }
+
+private:
+    void report(PlayKind kind, const AudioClip& which);
+
+    SceneObject& object_;
+    std::uint64_t id_;
+    double playingSince_ = -1;
+    bool playing_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,276 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Script.h"
+
+namespace qm {
+
+Engine::Engine(Resources& resources, Services services)
+    : resources_(resources), services_(services), err_(&std::cerr) {}
+
+Engine::~Engine() {
+    scheduler_.destroyAll();
+    root_.reset();
+}
+
+// --- Scenes -------------------------------------------------------------------------
+
+void Engine::addScene(std::string name, SceneBuilder builder) {
+    sceneNames_.push_back(std::move(name));
+    builders_.push_back(std::move(builder));
+}
+
+int Engine::sceneIndex(std::string_view name) const {
+    auto it = std::find(sceneNames_.begin(), sceneNames_.end(), name);
+    return it == sceneNames_.end() ? -1 : static_cast<int>(it - sceneNames_.begin());
+}
+
+const std::string& Engine::activeSceneName() const {
+    static const std::string kNone;
+    return activeIndex_ < 0 ? kNone : sceneNames_[static_cast<std::size_t>(activeIndex_)];
+}
+
+bool Engine::loadScene(std::string_view name) {
+    const int index = sceneIndex(name);
+    if (index < 0) {
+        *err_ << "quillmarsh: there is no scene named \"" << name << "\"; staying in \""
+              << activeSceneName() << "\"\n";
+        if (onSceneRefused) onSceneRefused(std::string(name));
+        return false;
+    }
+    pendingScene_ = static_cast<std::size_t>(index);
+    return true;
+}
+
+bool Engine::startScene(std::string_view name) {
+    const int index = sceneIndex(name);
+    if (index < 0) {
+        *err_ << "quillmarsh: there is no scene named \"" << name << "\"\n";
+        if (onSceneRefused) onSceneRefused(std::string(name));
+        return false;
+    }
+    pendingScene_.reset();
+    switchScene(static_cast<std::size_t>(index));
+    return true;
+}
+
+void Engine::switchScene(std::size_t index) {
+    // The old scene goes first, every routine with it.
+    scheduler_.destroyAll();
+    mainCamera_ = nullptr;
+    scripts_.clear();
+    pendingStarts_.clear();
+    root_.reset();
+
+    activeIndex_ = static_cast<int>(index);
+    scheduler_.setFrameTime(time_);
+    root_ = std::make_unique<SceneObject>(*this, nullptr, sceneNames_[index]);
+    building_ = true;
+    builders_[index](*root_, *this);
+    building_ = false;
+
+    // Every active script hears onEnable, then every one hears start, in scene order.
+    collectScripts();
+    const std::vector<Script*> all = scripts_;
+    std::vector<SceneObject*> players;
+    for (Script* s : all) {
+        if (s->object().activeInHierarchy() && !s->enabled_) {
+            s->enabled_ = true;
+            s->onEnable();
+        }
+    }
+    for (Script* s : all) {
+        if (s->object().activeInHierarchy() && !s->started_ && !s->startPending_) {
+            s->startPending_ = true;
+            pendingStarts_.push_back(s);
+        }
+    }
+    runPendingStarts();
+    // Players set to play on start, on the objects that are active now.
+    std::vector<SceneObject*> stack{root_.get()};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        if (o->audio() && o->audio()->playOnStart) o->audio()->play();
+        for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(&o->childAt(i));
+    }
+    if (onSceneStarted) onSceneStarted(sceneNames_[index], activeIndex_);
+}
+
+void Engine::collectScripts() {
+    scripts_.clear();
+    if (!root_) return;
+    std::vector<SceneObject*> stack{root_.get()};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& s : o->scripts()) scripts_.push_back(s.get());
+        for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(&o->childAt(i));
+    }
+    scriptsDirty_ = false;
+}
+
+void Engine::runPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Script*> batch;
+        batch.swap(pendingStarts_);
+        std::vector<Script*> started;
+        for (Script* s : batch) {
+            s->startPending_ = false;
+            if (s->started_ || !s->object().activeInHierarchy()) continue;
+            s->started_ = true;
+            s->start();
+            started.push_back(s);
+        }
+        // As a phone app hears on launch: the current focus, right after start.
+        for (Script* s : started) {
+            if (s->object().activeInHierarchy()) s->onFocus(focus_);
+        }
+    }
+}
+
+void Engine::objectActivated(std::vector<SceneObject*>& activated) {
+    if (building_) return;
+    for (SceneObject* o : activated) {
+        if (!o->activeInHierarchy()) continue;  // hidden again by an earlier onEnable
+        for (std::size_t i = 0; i < o->scripts().size(); ++i) {
+            Script* s = o->scripts()[i].get();
+            if (!o->activeInHierarchy()) break;
+            if (!s->enabled_) {
+                s->enabled_ = true;
+                s->onEnable();
+            }
+            if (!s->started_ && !s->startPending_) {
+                s->startPending_ = true;
+                pendingStarts_.push_back(s);
+            }
+        }
+        if (o->activeInHierarchy() && o->audio() && o->audio()->playOnStart) o->audio()->play();
+    }
+}
+
+void Engine::objectDeactivated(SceneObject& object) {
+    scheduler_.stopAll(object);
+    if (building_) return;
+    for (const auto& s : object.scripts()) {
+        if (s->enabled_) {
+            s->enabled_ = false;
+            s->onDisable();
+        }
+    }
+    if (AudioPlayer* audio = object.audio(); audio && backend_) backend_->forget(audio->id());
+}
+
+// --- Frames -------------------------------------------------------------------------
+
+bool Engine::runFrame(double time) {
+    // Focus changes first: they arrive even while the game stands still.
+    std::vector<InputEvent> events;
+    events.swap(input_);
+    for (const InputEvent& e : events) {
+        if (e.kind != InputEvent::Kind::Focus) continue;
+        focus_ = e.focus;
+        if (scriptsDirty_) collectScripts();
+        const std::vector<Script*> all = scripts_;
+        for (Script* s : all) {
+            if (s->started_ && s->object().activeInHierarchy()) s->onFocus(focus_);
+        }
+    }
+    pointer_.pressedThisFrame = false;
+    pointer_.releasedThisFrame = false;
+    if (!focus_) return false;  // no game time passes; taps are dropped
+
+    const double dt = frameStarted_ ? time - time_ : 0.0;
+    frameStarted_ = true;
+    time_ = time;
+    ++frame_;
+    scheduler_.setFrameTime(time_);
+
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+        case InputEvent::Kind::Tap: tapAt(e.point); break;
+        case InputEvent::Kind::Down:
+            pointer_.position = e.point;
+            pointer_.held = true;
+            pointer_.pressedThisFrame = true;
+            break;
+        case InputEvent::Kind::Move: pointer_.position = e.point; break;
+        case InputEvent::Kind::Up:
+            pointer_.position = e.point;
+            pointer_.held = false;
+            pointer_.releasedThisFrame = true;
+            break;
+        case InputEvent::Kind::Focus: break;
+        }
+    }
+
+    runPendingStarts();
+    if (scriptsDirty_) collectScripts();
+    // Over a copy: a script may add objects while it updates.
+    const std::vector<Script*> all = scripts_;
+    for (Script* s : all) {
+        if (s->started_ && s->enabled_ && s->object().activeInHierarchy()) {
+            s->update(static_cast<float>(dt));
+        }
+    }
+    scheduler_.runFrame(time_, frame_);
+
+    if (pendingScene_) {
+        const std::size_t index = *pendingScene_;
+        pendingScene_.reset();
+        switchScene(index);
+    }
+    if (onRender) onRender(*this);
+    return true;
+}
+
+// --- Input --------------------------------------------------------------------------
+
+void Engine::queueTap(Vec2 screen) { input_.push_back({InputEvent::Kind::Tap, screen}); }
+void Engine::queuePointerDown(Vec2 screen) { input_.push_back({InputEvent::Kind::Down, screen}); }
+void Engine::queuePointerMove(Vec2 screen) { input_.push_back({InputEvent::Kind::Move, screen}); }
+void Engine::queuePointerUp(Vec2 screen) { input_.push_back({InputEvent::Kind::Up, screen}); }
+void Engine::queueFocus(bool hasFocus) {
+    input_.push_back({InputEvent::Kind::Focus, {}, hasFocus});
+}
+
+namespace {
+SceneObject* hitIn(SceneObject& o, Vec2 p) {
+    if (!o.activeInHierarchy()) return nullptr;
+    // Later siblings draw over earlier ones and children over their parents.
+    for (std::size_t i = o.childCount(); i-- > 0;) {
+        if (SceneObject* hit = hitIn(o.childAt(i), p)) return hit;
+    }
+    if (o.takesTaps() && o.screenRect().contains(p)) return &o;
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* Engine::hitTest(Vec2 screen) const {
+    return root_ ? hitIn(*root_, screen) : nullptr;
+}
+
+SceneObject* Engine::tapAt(Vec2 screen) {
+    SceneObject* target = hitTest(screen);
+    if (target) target->tap();
+    return target;
+}
+
+// --- Resources ----------------------------------------------------------------------
+
+AudioClip Engine::loadClip(std::string_view path) const {
+    auto length = resources_.soundLength(path);
+    if (!length) return {};
+    return {std::string(path), *length};
+}
+
+std::string Engine::loadPicture(std::string_view path) const {
+    return resources_.hasPicture(path) ? std::string(path) : std::string();
+}
+
+}  // namespace qm

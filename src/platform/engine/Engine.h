@@ -1,0 +1,156 @@
+// The engine: the scene list, the current scene, the frame loop, input, focus, time,
+// the random generator, resources and the audio observer. One per run; the desktop
+// window and the headless driver both drive it through runFrame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/services/Services.h"
+
+namespace qm {
+
+class SceneObject;
+class Script;
+class OrthoCamera;
+class Engine;
+
+using SceneBuilder = std::function<void(SceneObject& root, Engine& engine)>;
+
+struct PointerState {
+    Vec2 position;
+    bool held = false;
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+};
+
+class Engine {
+public:
+    explicit Engine(Resources& resources, Services services = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- Scenes -------------------------------------------------------------------
+    // Scenes are listed in a fixed order; a scene's index is its build index.
+    void addScene(std::string name, SceneBuilder builder);
+    int sceneIndex(std::string_view name) const;  // -1 when unknown
+    const std::vector<std::string>& sceneNames() const { return sceneNames_; }
+
+    // Asks for a scene; it is loaded at the end of the current frame (the last request of
+    // a frame wins). An unknown name is refused with one line on the error stream.
+    bool loadScene(std::string_view name);
+    // Replaces the current scene at once; for front ends outside a frame.
+    bool startScene(std::string_view name);
+    SceneObject* root() const { return root_.get(); }
+    int activeSceneIndex() const { return activeIndex_; }
+    const std::string& activeSceneName() const;
+    // Called after a scene has been built and started.
+    std::function<void(const std::string& name, int index)> onSceneStarted;
+    // Called when a load is refused.
+    std::function<void(const std::string& name)> onSceneRefused;
+
+    // --- Frames -------------------------------------------------------------------
+    // Input queued since the last frame is handled first; then, with focus, update of the
+    // active scripts in scene order, due routines, the scene load, and the render hook.
+    // `time` is the frame's game time; returns false when the frame passed no game time
+    // (no focus), so the caller keeps its clock where it was.
+    bool runFrame(double time);
+    double time() const { return time_; }
+    std::uint64_t frameCount() const { return frame_; }
+    std::function<void(Engine&)> onRender;
+
+    // --- Input --------------------------------------------------------------------
+    void queueTap(Vec2 screen);
+    void queuePointerDown(Vec2 screen);
+    void queuePointerMove(Vec2 screen);
+    void queuePointerUp(Vec2 screen);
+    void queueFocus(bool hasFocus);
+    const PointerState& pointer() const { return pointer_; }
+    bool hasFocus() const { return focus_; }
+    // The topmost active object under the point that takes taps, or nullptr.
+    SceneObject* hitTest(Vec2 screen) const;
+    // Delivers a tap now (the headless driver's shortcut); returns what received it.
+    SceneObject* tapAt(Vec2 screen);
+
+    // --- Services -----------------------------------------------------------------
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Resources& resources() { return resources_; }
+    Services& services() { return services_; }
+    void setAudioObserver(AudioObserver* observer) { observer_ = observer; }
+    void setAudioBackend(AudioBackend* backend) { backend_ = backend; }
+    AudioObserver* audioObserver() const { return observer_; }
+    AudioBackend* audioBackend() const { return backend_; }
+    void setErrorStream(std::ostream& err) { err_ = &err; }
+    std::ostream& errorStream() const { return *err_; }
+
+    // A clip or picture by resource path; empty when missing.
+    AudioClip loadClip(std::string_view path) const;
+    std::string loadPicture(std::string_view path) const;
+
+    // The scene's main camera, if it has one.
+    OrthoCamera* mainCamera() const { return mainCamera_; }
+    void setMainCamera(OrthoCamera* camera) { mainCamera_ = camera; }
+
+    bool isDevelopmentEnvironment() const { return devEnvironment_; }
+    void setDevelopmentEnvironment(bool dev) { devEnvironment_ = dev; }
+
+    std::uint64_t nextPlayerId() { return ++playerIds_; }
+
+    // Scene objects call these as they change; not for scripts.
+    void objectActivated(std::vector<SceneObject*>& activated);
+    void objectDeactivated(SceneObject& object);
+    void structureChanged() { scriptsDirty_ = true; }
+
+private:
+    struct InputEvent {
+        enum class Kind { Tap, Down, Move, Up, Focus } kind;
+        Vec2 point;
+        bool focus = false;
+    };
+
+    void switchScene(std::size_t index);
+    void runPendingStarts();
+    void collectScripts();
+    void handleInput();
+
+    Resources& resources_;
+    Services services_;
+    Random random_;
+    Scheduler scheduler_;
+    std::vector<std::string> sceneNames_;
+    std::vector<SceneBuilder> builders_;
+    std::unique_ptr<SceneObject> root_;
+    int activeIndex_ = -1;
+    std::optional<std::size_t> pendingScene_;
+    std::vector<Script*> scripts_;  // every script of the scene, in scene order
+    bool scriptsDirty_ = true;
+    std::vector<Script*> pendingStarts_;
+    std::vector<InputEvent> input_;
+    PointerState pointer_;
+    bool focus_ = true;
+    double time_ = 0;
+    std::uint64_t frame_ = 0;
+    bool frameStarted_ = false;
+    AudioObserver* observer_ = nullptr;
+    AudioBackend* backend_ = nullptr;
+    std::ostream* err_;
+    OrthoCamera* mainCamera_ = nullptr;
+    bool devEnvironment_ = false;
+    std::uint64_t playerIds_ = 0;
+    bool building_ = false;
+};
+
+}  // namespace qm

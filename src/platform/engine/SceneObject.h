@@ -1,0 +1,126 @@
+// Scene objects: a name, an own visibility flag, an ordered list of children, a position
+// and size, and components (scripts, a picture, a text, a button, an audio player, an
+// animation controller...). An object is active when it and all its ancestors are shown.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Widgets.h"
+
+namespace qm {
+
+class Engine;
+class Script;
+class OrthoCamera;
+
+// Where an object's position is measured: on the logical screen, or in the world seen
+// through the scene's main camera. Children inherit it.
+enum class Space { Inherit, Screen, World };
+
+class SceneObject {
+public:
+    SceneObject(Engine& engine, SceneObject* parent, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return engine_; }
+    SceneObject* parent() const { return parent_; }
+
+    // Own flag, and the effective one. Showing or hiding takes effect inside the call:
+    // scripts that become active hear onEnable before it returns, and the routines of
+    // objects that become inactive are stopped before it returns.
+    bool visible() const { return visible_; }
+    bool activeInHierarchy() const { return active_; }
+    void setVisible(bool visible);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+
+    // Children, in order.
+    SceneObject& addChild(std::string name);
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject& childAt(std::size_t index) const { return *children_[index]; }
+    // The first direct child with this name, or nullptr.
+    SceneObject* child(std::string_view name) const;
+    // A descendant by a path of names ("camMenu/1-A"), or nullptr.
+    SceneObject* find(std::string_view path) const;
+    // "Office/camMenu/1-A", from the scene root (whose name is left out).
+    std::string path() const;
+
+    // Layout: the local position of the top-left corner (z for depth), and a size.
+    Vec3 position;
+    Vec2 size;
+    Space space = Space::Inherit;
+    Vec3 worldPosition() const;
+    Space effectiveSpace() const;
+    // The object's rectangle on the logical screen, through the main camera if in world space.
+    Rect screenRect() const;
+
+    // Components. Each kind at most once; add* replaces nothing and returns the existing one.
+    Text& addText();
+    Picture& addPicture();
+    Button& addButton();
+    Dropdown& addDropdown();
+    Toggle& addToggle();
+    Slider& addSlider();
+    AudioPlayer& addAudio();
+    Animator& addAnimator();
+    Text* text() const { return text_.get(); }
+    Picture* picture() const { return picture_.get(); }
+    Button* button() const { return button_.get(); }
+    Dropdown* dropdown() const { return dropdown_.get(); }
+    Toggle* toggle() const { return toggle_.get(); }
+    Slider* slider() const { return slider_.get(); }
+    AudioPlayer* audio() const { return audio_.get(); }
+    Animator* animator() const { return animator_.get(); }
+
+    template <class T, class... Args>
+    T& addScript(Args&&... args) {
+        auto script = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *script;
+        attachScript(std::move(script));
+        return ref;
+    }
+    const std::vector<std::unique_ptr<Script>>& scripts() const { return scripts_; }
+
+    // Taps: an object takes taps when it has a button, a tap handler, or blocks taps
+    // (a panel over what lies under it). Plain pictures let taps through.
+    std::function<void()> onTap;
+    bool blocksTaps = false;
+    bool takesTaps() const { return button_ || onTap || blocksTaps; }
+    // What a tap on this object does.
+    void tap();
+
+private:
+    friend class Engine;
+    void attachScript(std::unique_ptr<Script> script);
+    void becameActive(std::vector<SceneObject*>& activated);
+    void becameInactive();
+    void refreshActive(bool parentActive, std::vector<SceneObject*>& activated);
+
+    Engine& engine_;
+    SceneObject* parent_;
+    std::string name_;
+    bool visible_ = true;
+    bool active_ = false;  // kept up to date by setVisible
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Script>> scripts_;
+    std::unique_ptr<Text> text_;
+    std::unique_ptr<Picture> picture_;
+    std::unique_ptr<Button> button_;
+    std::unique_ptr<Dropdown> dropdown_;
+    std::unique_ptr<Toggle> toggle_;
+    std::unique_ptr<Slider> slider_;
+    std::unique_ptr<AudioPlayer> audio_;
+    std::unique_ptr<Animator> animator_;
+};
+
+}  // namespace qm

@@ -1,0 +1,42 @@
+// The key-value settings store that survives restarts: 32-bit integers, 32-bit reals
+// and texts under text keys. Game code sees only this interface; the SQLite file and
+// the in-memory store live behind it (SqliteStore.h, MemoryStore.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace qm {
+
+using StoredValue = std::variant<std::int32_t, float, std::string>;
+
+struct StoredEntry {
+    std::string key;
+    StoredValue value;
+};
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // A read of a missing key, or of a key stored with another type, returns `fallback`.
+    virtual std::int32_t getInt(std::string_view key, std::int32_t fallback) const = 0;
+    virtual float getFloat(std::string_view key, float fallback) const = 0;
+    virtual std::string getString(std::string_view key, std::string_view fallback = {}) const = 0;
+
+    // Each write is durable when the call returns (or, when the disk refuses it, kept in
+    // memory for the rest of the run; the store says so once on standard error).
+    virtual void setInt(std::string_view key, std::int32_t value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+
+    virtual bool hasKey(std::string_view key) const = 0;
+
+    // Every stored key with its value, sorted by key (for traces and tests).
+    virtual std::vector<StoredEntry> entries() const = 0;
+};
+
+}  // namespace qm

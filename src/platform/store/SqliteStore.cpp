@@ -1,0 +1,360 @@
+#include "platform/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace qm {
+
+namespace {
+
+namespace fs = std::filesystem;
+using OpenStatus = SqliteStore::OpenStatus;
+
+// A real is kept as its IEEE-754 bit pattern (an integer from 0 to 2^32 - 1): SQLite
+// turns a NaN into NULL and may fold -0.0 into 0, and the game must get back exactly
+// the float it stored.
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS settings ("
+    "  key   TEXT PRIMARY KEY NOT NULL,"
+    "  type  TEXT NOT NULL CHECK (type IN ('int', 'real', 'text')),"
+    "  value NOT NULL"
+    ") WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM settings ORDER BY key";
+constexpr const char* kUpsert =
+    "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct ConnectionDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
+
+bool isContentFault(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string describe(sqlite3* db, int code) {
+    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    const int primary = code & 0xff;
+    const int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)) {
+        text += ": ";
+        text += std::strerror(systemError);
+    }
+    return text;
+}
+
+Connection connect(const std::string& file, int flags, int timeoutMs, int& rc) {
+    sqlite3* raw = nullptr;
+    rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    Connection db(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), timeoutMs);
+    }
+    return db;
+}
+
+Statement prepare(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    return Statement(raw);
+}
+
+// Steps a statement that returns no rows, or whose rows do not matter, and resets it.
+int run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+std::string_view columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+// The first column of the first row of `sql`, as an integer and as text.
+struct FirstValue {
+    std::int64_t number = 0;
+    std::string text;
+};
+
+int queryFirst(sqlite3* db, const char* sql, FirstValue& out) {
+    int rc = SQLITE_OK;
+    Statement statement = prepare(db, sql, rc);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_ROW) {
+        out.number = sqlite3_column_int64(statement.get(), 0);
+        out.text = columnText(statement.get(), 0);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A row written by this version of the game, or nothing for a row it does not understand.
+std::optional<StoredValue> decode(sqlite3_stmt* row) {
+    const std::string_view type = columnText(row, 1);
+    const int storage = sqlite3_column_type(row, 2);
+    if (type == "text" && storage == SQLITE_TEXT) return StoredValue(std::string(columnText(row, 2)));
+    if (storage != SQLITE_INTEGER) return std::nullopt;
+    const std::int64_t number = sqlite3_column_int64(row, 2);
+    if (type == "int" && number >= INT32_MIN && number <= INT32_MAX) {
+        return StoredValue(static_cast<std::int32_t>(number));
+    }
+    if (type == "real" && number >= 0 && number <= UINT32_MAX) {
+        return StoredValue(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+    }
+    return std::nullopt;
+}
+
+int loadRows(sqlite3* db, std::vector<StoredEntry>& rows) {
+    int rc = SQLITE_OK;
+    Statement select = prepare(db, kSelectAll, rc);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) continue;
+        if (auto value = decode(select.get())) {
+            rows.push_back({std::string(columnText(select.get(), 0)), std::move(*value)});
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Binds key, type and value to the upsert; the texts must outlive its next step.
+int bindRow(sqlite3_stmt* upsert, const std::string& key, const StoredValue& value) {
+    int rc = sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert, 3, *number);
+    } else if (const auto* real = std::get_if<float>(&value)) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert, 2, "real", -1, SQLITE_STATIC);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert, 3, std::bit_cast<std::uint32_t>(*real));
+    } else {
+        const auto& text = std::get<std::string>(value);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert, 2, "text", -1, SQLITE_STATIC);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+    }
+    return rc;
+}
+
+struct Probe {
+    OpenStatus status = OpenStatus::Opened;
+    std::string reason;
+    std::int64_t version = 0;
+    std::vector<StoredEntry> rows;
+};
+
+Probe failedProbe(sqlite3* db, int rc) {
+    return {isContentFault(rc) ? OpenStatus::Corrupt : OpenStatus::Unavailable, describe(db, rc)};
+}
+
+// Reads an existing file without writing to it: its version, its health and its rows.
+Probe probeExisting(const std::string& file, int timeoutMs) {
+    int rc = SQLITE_OK;
+    Connection db = connect(file, SQLITE_OPEN_READONLY, timeoutMs, rc);
+    if (rc != SQLITE_OK) return failedProbe(db.get(), rc);
+
+    FirstValue version;
+    if ((rc = queryFirst(db.get(), "PRAGMA user_version", version)) != SQLITE_OK) {
+        return failedProbe(db.get(), rc);
+    }
+    Probe probe;
+    probe.version = version.number;
+    if (probe.version > SqliteStore::kSchemaVersion) {
+        probe.status = OpenStatus::Newer;
+        probe.reason = "its schema version is " + std::to_string(probe.version) +
+                       ", this game knows up to " + std::to_string(SqliteStore::kSchemaVersion);
+        return probe;
+    }
+    if (probe.version < 0) return {OpenStatus::Corrupt, "unknown schema version"};
+
+    if (probe.version == 0) {
+        // Empty (zero bytes, or created by a run that stopped before its first commit).
+        FirstValue objects;
+        rc = queryFirst(db.get(), "SELECT count(*) FROM sqlite_schema", objects);
+        if (rc != SQLITE_OK) return failedProbe(db.get(), rc);
+        if (objects.number != 0) return {OpenStatus::Corrupt, "it holds no game settings"};
+        return probe;
+    }
+
+    FirstValue verdict;
+    if ((rc = queryFirst(db.get(), "PRAGMA integrity_check", verdict)) != SQLITE_OK) {
+        return failedProbe(db.get(), rc);
+    }
+    if (verdict.text != "ok") return {OpenStatus::Corrupt, "damaged: " + verdict.text};
+    if ((rc = loadRows(db.get(), probe.rows)) != SQLITE_OK) {
+        // A version-1 file without a readable settings table is not one of ours.
+        if ((rc & 0xff) == SQLITE_ERROR) return {OpenStatus::Corrupt, describe(db.get(), rc)};
+        return failedProbe(db.get(), rc);
+    }
+    return probe;
+}
+
+}  // namespace
+
+void reportToStandardError(std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+struct SqliteStore::Statements {
+    Statement begin;
+    Statement commit;
+    Statement rollback;
+    Statement upsert;
+};
+
+SqliteStore::OpenResult SqliteStore::open(const fs::path& file, SqliteStoreOptions options) {
+    const std::string name = file.string();
+    const int timeoutMs = static_cast<int>(
+        std::clamp<std::chrono::milliseconds::rep>(options.busyTimeout.count(), 0, INT_MAX));
+
+    std::error_code error;
+    const bool existed = fs::exists(file, error);
+    if (error) return {OpenStatus::Unavailable, nullptr, error.message(), {}};
+    Probe probe = existed ? probeExisting(name, timeoutMs) : Probe{};
+    if (probe.status != OpenStatus::Opened) return {probe.status, nullptr, probe.reason, {}};
+
+    int rc = SQLITE_OK;
+    Connection db = connect(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, timeoutMs, rc);
+    auto failure = [&](int code) {
+        OpenResult result{OpenStatus::Unavailable, nullptr, describe(db.get(), code), {}};
+        if (isContentFault(code)) {
+            result.status = OpenStatus::Corrupt;
+        } else {
+            result.readable = std::move(probe.rows);
+        }
+        return result;
+    };
+    if (rc != SQLITE_OK) return failure(rc);
+
+    // WAL with synchronous=FULL syncs the log at every commit, so a write that returned is
+    // on disk. Where WAL is refused, EXTRA also syncs the directory once the rollback
+    // journal is deleted, which is what makes a commit durable in that mode.
+    FirstValue mode;
+    if ((rc = queryFirst(db.get(), "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
+        return failure(rc);
+    }
+    const char* synchronous = mode.text == "wal" ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
+    if ((rc = sqlite3_exec(db.get(), synchronous, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failure(rc);
+    }
+    if (probe.version == 0) {
+        if ((rc = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            OpenResult result = failure(rc);
+            if (sqlite3_get_autocommit(db.get()) == 0) {
+                sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            return result;
+        }
+    }
+
+    auto statements = std::make_unique<Statements>();
+    statements->begin = prepare(db.get(), "BEGIN IMMEDIATE", rc);
+    if (rc == SQLITE_OK) statements->commit = prepare(db.get(), "COMMIT", rc);
+    if (rc == SQLITE_OK) statements->rollback = prepare(db.get(), "ROLLBACK", rc);
+    if (rc == SQLITE_OK) statements->upsert = prepare(db.get(), kUpsert, rc);
+    std::vector<StoredEntry> rows;
+    if (rc == SQLITE_OK) rc = loadRows(db.get(), rows);
+    if (rc != SQLITE_OK) return failure(rc);
+
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(options), db.release(),
+                                                       std::move(statements), std::move(rows)));
+    return {OpenStatus::Opened, std::move(store), {}, {}};
+}
+
+SqliteStore::SqliteStore(fs::path file, SqliteStoreOptions options, sqlite3* db,
+                         std::unique_ptr<Statements> statements, std::vector<StoredEntry> rows)
+    : file_(std::move(file)),
+      options_(std::move(options)),
+      db_(db),
+      statements_(std::move(statements)),
+      values_(rows) {}
+
+SqliteStore::~SqliteStore() {
+    statements_.reset();
+    sqlite3_close_v2(db_);
+}
+
+std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t fallback) const {
+    return values_.getInt(key, fallback);
+}
+
+float SqliteStore::getFloat(std::string_view key, float fallback) const {
+    return values_.getFloat(key, fallback);
+}
+
+std::string SqliteStore::getString(std::string_view key, std::string_view fallback) const {
+    return values_.getString(key, fallback);
+}
+
+void SqliteStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
+
+void SqliteStore::setFloat(std::string_view key, float value) { write(key, value); }
+
+void SqliteStore::setString(std::string_view key, std::string_view value) {
+    write(key, std::string(value));
+}
+
+bool SqliteStore::hasKey(std::string_view key) const { return values_.hasKey(key); }
+
+std::vector<StoredEntry> SqliteStore::entries() const { return values_.entries(); }
+
+void SqliteStore::write(std::string_view key, StoredValue value) {
+    // Memory first: whatever the disk says, the rest of the run reads the new value.
+    values_.set(key, std::move(value));
+    unsaved_.emplace(key);
+    std::string reason;
+    if (saveUnsaved(reason) || reportedSaveFailure_) return;
+    reportedSaveFailure_ = true;
+    if (options_.report) {
+        options_.report("settings store: cannot save to " + file_.string() + " (" + reason +
+                        "); changed settings are kept in memory for this run");
+    }
+}
+
+bool SqliteStore::saveUnsaved(std::string& reason) {
+    auto fail = [&](int rc) {
+        reason = describe(db_, rc);
+        if (sqlite3_get_autocommit(db_) == 0) run(statements_->rollback.get());
+        return false;
+    };
+    int rc = run(statements_->begin.get());
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_stmt* upsert = statements_->upsert.get();
+    for (const std::string& key : unsaved_) {
+        rc = bindRow(upsert, key, *values_.find(key));
+        if (rc == SQLITE_OK) rc = run(upsert);
+        sqlite3_clear_bindings(upsert);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    if ((rc = run(statements_->commit.get())) != SQLITE_OK) return fail(rc);
+    unsaved_.clear();
+    return true;
+}
+
+}  // namespace qm
