@@ -25,7 +25,7 @@ case "$mode" in
 play)
     configure build Release
     cmake --build build -j "$jobs"
-    exec build/quillmarsh "$@"
+    exec build/bin/quillmarsh "$@"
     ;;
 test)
     configure build Release

@@ -1,0 +1,75 @@
+#include "scenes/AssetList.h"
+
+namespace qm {
+
+namespace {
+const char* const kRooms[] = {"1-A", "1-B", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B", "4-C"};
+const char* const kEnemies[] = {"Bert", "Ronald", "Polly", "Garry"};
+}  // namespace
+
+const std::vector<SoundAsset>& gameSounds() {
+    static const std::vector<SoundAsset> sounds = [] {
+        std::vector<SoundAsset> s = {
+            // The ring's length sets when the call begins; the run's, how long Polly runs.
+            {"audio/office/phone ring", 6.0, SoundShape::Ring},
+            {"audio/enemy voice/polly run", 3.5, SoundShape::Noise},
+            {"audio/enemy voice/polly move", 1.0, SoundShape::Noise},
+            {"audio/enemy voice/Fool Voise", 3.0, SoundShape::Voice},
+            {"audio/scare noise/Garry cry", 3.0, SoundShape::Voice},
+            {"audio/office/camera switch", 0.25, SoundShape::Click},
+            {"Images/MainMenu/main screen image switch", 0.6, SoundShape::Noise},
+            {"audio/office/button click", 0.1, SoundShape::Click},
+            {"audio/office/door", 0.8, SoundShape::Noise},
+            {"audio/office/electricity", 2.0, SoundShape::Hum},
+            {"audio/office/static", 0.75, SoundShape::Noise},
+            {"audio/office/goose mask", 0.7, SoundShape::Voice},
+            {"audio/menu/theme", 8.0, SoundShape::Music},
+        };
+        for (int n = 1; n <= 6; ++n) {
+            s.push_back({"audio/scare noise/scare noise" + std::to_string(n), 1.2 + 0.2 * n, SoundShape::Noise});
+        }
+        for (const char* enemy : kEnemies) {
+            s.push_back({std::string("audio/enemy voice/") + enemy + " scream", 2.0, SoundShape::Voice});
+        }
+        for (int n = 1; n <= 8; ++n) {
+            s.push_back({"audio/calls/call" + std::to_string(n), 12.0, SoundShape::Speech});
+        }
+        return s;
+    }();
+    return sounds;
+}
+
+const std::vector<std::string>& gamePictures() {
+    static const std::vector<std::string> pictures = [] {
+        std::vector<std::string> p = {
+            "Images/Office/office",        "Images/Office/left door",    "Images/Office/right door",
+            "Images/Office/goose mask",    "Images/Office/door button",  "Images/Office/light button",
+            "Images/Office/charge button", "Images/Office/transcript",   "Images/Office/left dark",
+            "Images/Office/right dark",    "Images/Office/dark",         "Images/Office/monitor",
+            "Images/Office/map",           "Images/Office/cam button",   "Images/Office/monitor button",
+            "Images/Office/victory",       "Images/Office/continue button",
+            "Images/Cams/white noise",     "Images/MainMenu/button",
+        };
+        for (const char* room : kRooms) p.push_back(std::string("Images/Cams/") + room);
+        const std::pair<const char*, std::vector<const char*>> feed[] = {
+            {"Bert", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B"}},
+            {"Ronald", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-B", "4-C"}},
+            {"Garry", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B", "4-C"}},
+        };
+        for (const auto& [enemy, rooms] : feed) {
+            for (const char* room : rooms) p.push_back(std::string("Images/Cams/Enemies/") + enemy + " " + room);
+        }
+        for (int pose = 1; pose <= 4; ++pose) p.push_back("Images/Cams/Enemies/Polly 1-B " + std::to_string(pose));
+        for (const char* name : {"Bert Left Door", "Ronald Left Door", "Bert Right Door", "Ronald Right Door",
+                                 "Garry Right Door", "Garry 3-A"}) {
+            p.push_back(std::string("Images/Office/Enemies/") + name);
+        }
+        for (const char* enemy : kEnemies) p.push_back(std::string("Images/Attacks/") + enemy);
+        for (int n = 1; n <= 3; ++n) p.push_back("Images/Newspapers/GameOver" + std::to_string(n));
+        for (int n = 1; n <= 7; ++n) p.push_back("Images/Newspapers/" + std::to_string(n));
+        return p;
+    }();
+    return pictures;
+}
+
+}  // namespace qm
