@@ -32,15 +32,21 @@ std::string MemoryStore::getString(std::string_view key, std::string_view fallba
     return readAs<std::string>(find(key), fallback);
 }
 
-void MemoryStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
+void MemoryStore::setInt(std::string_view key, std::int32_t value) {
+    set(key, value);
+}
 
-void MemoryStore::setFloat(std::string_view key, float value) { set(key, value); }
+void MemoryStore::setFloat(std::string_view key, float value) {
+    set(key, value);
+}
 
 void MemoryStore::setString(std::string_view key, std::string_view value) {
     set(key, std::string(value));
 }
 
-bool MemoryStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+bool MemoryStore::hasKey(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 std::vector<StoredEntry> MemoryStore::entries() const {
     std::vector<StoredEntry> result;

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -115,7 +117,8 @@ int queryFirst(sqlite3* db, const char* sql, FirstValue& out) {
 std::optional<StoredValue> decode(sqlite3_stmt* row) {
     const std::string_view type = columnText(row, 1);
     const int storage = sqlite3_column_type(row, 2);
-    if (type == "text" && storage == SQLITE_TEXT) return StoredValue(std::string(columnText(row, 2)));
+    if (type == "text" && storage == SQLITE_TEXT)
+        return StoredValue(std::string(columnText(row, 2)));
     if (storage != SQLITE_INTEGER) return std::nullopt;
     const std::int64_t number = sqlite3_column_int64(row, 2);
     if (type == "int" && number >= INT32_MIN && number <= INT32_MAX) {
@@ -148,12 +151,14 @@ int bindRow(sqlite3_stmt* upsert, const std::string& key, const StoredValue& val
         if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert, 3, *number);
     } else if (const auto* real = std::get_if<float>(&value)) {
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert, 2, "real", -1, SQLITE_STATIC);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert, 3, std::bit_cast<std::uint32_t>(*real));
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_int64(upsert, 3, std::bit_cast<std::uint32_t>(*real));
     } else {
         const auto& text = std::get<std::string>(value);
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert, 2, "text", -1, SQLITE_STATIC);
         if (rc == SQLITE_OK) {
-            rc = sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC,
+                                     SQLITE_UTF8);
         }
     }
     return rc;
@@ -164,50 +169,118 @@ struct Probe {
     std::string reason;
     std::int64_t version = 0;
     std::vector<StoredEntry> rows;
+    int code = SQLITE_OK;  // SQLite's result code, when a call failed
 };
 
-Probe failedProbe(sqlite3* db, int rc) {
-    return {isContentFault(rc) ? OpenStatus::Corrupt : OpenStatus::Unavailable, describe(db, rc)};
+Probe problem(OpenStatus status, std::string reason) {
+    Probe probe;
+    probe.status = status;
+    probe.reason = std::move(reason);
+    return probe;
 }
 
-// Reads an existing file without writing to it: its version, its health and its rows.
-Probe probeExisting(const std::string& file, int timeoutMs) {
-    int rc = SQLITE_OK;
-    Connection db = connect(file, SQLITE_OPEN_READONLY, timeoutMs, rc);
-    if (rc != SQLITE_OK) return failedProbe(db.get(), rc);
+Probe failedProbe(sqlite3* db, int rc) {
+    Probe probe = problem(isContentFault(rc) ? OpenStatus::Corrupt : OpenStatus::Unavailable,
+                          describe(db, rc));
+    probe.code = rc;
+    return probe;
+}
 
+// The schema version in the header of a file that a game closed cleanly, read without
+// SQLite: opening a file in WAL mode, even read-only, creates the "-wal" and "-shm" files
+// next to it, and a newer game's file is to be left exactly as it is.
+std::int64_t headerVersion(const std::string& file) {
+    constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+    std::array<char, 100> header{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(header.data(), header.size())) return 0;
+    if (std::string_view(header.data(), kMagic.size()) != kMagic) return 0;
+    std::int64_t version = 0;
+    for (int i = 60; i < 64; ++i) version = version << 8 | static_cast<unsigned char>(header[i]);
+    return static_cast<std::int32_t>(version);
+}
+
+Probe newerFile(std::int64_t version) {
+    return problem(OpenStatus::Newer, "its schema version is " + std::to_string(version) +
+                                          ", this game knows up to " +
+                                          std::to_string(SqliteStore::kSchemaVersion));
+}
+
+// Reads an open database without writing to it: its version, its health and its rows.
+Probe probeConnection(sqlite3* db) {
+    int rc = SQLITE_OK;
     FirstValue version;
-    if ((rc = queryFirst(db.get(), "PRAGMA user_version", version)) != SQLITE_OK) {
-        return failedProbe(db.get(), rc);
+    if ((rc = queryFirst(db, "PRAGMA user_version", version)) != SQLITE_OK) {
+        return failedProbe(db, rc);
     }
     Probe probe;
     probe.version = version.number;
-    if (probe.version > SqliteStore::kSchemaVersion) {
-        probe.status = OpenStatus::Newer;
-        probe.reason = "its schema version is " + std::to_string(probe.version) +
-                       ", this game knows up to " + std::to_string(SqliteStore::kSchemaVersion);
-        return probe;
-    }
-    if (probe.version < 0) return {OpenStatus::Corrupt, "unknown schema version"};
+    if (probe.version > SqliteStore::kSchemaVersion) return newerFile(probe.version);
+    if (probe.version < 0) return problem(OpenStatus::Corrupt, "unknown schema version");
 
     if (probe.version == 0) {
         // Empty (zero bytes, or created by a run that stopped before its first commit).
         FirstValue objects;
-        rc = queryFirst(db.get(), "SELECT count(*) FROM sqlite_schema", objects);
-        if (rc != SQLITE_OK) return failedProbe(db.get(), rc);
-        if (objects.number != 0) return {OpenStatus::Corrupt, "it holds no game settings"};
+        rc = queryFirst(db, "SELECT count(*) FROM sqlite_schema", objects);
+        if (rc != SQLITE_OK) return failedProbe(db, rc);
+        if (objects.number != 0) return problem(OpenStatus::Corrupt, "it holds no game settings");
         return probe;
     }
 
     FirstValue verdict;
-    if ((rc = queryFirst(db.get(), "PRAGMA integrity_check", verdict)) != SQLITE_OK) {
-        return failedProbe(db.get(), rc);
+    if ((rc = queryFirst(db, "PRAGMA integrity_check", verdict)) != SQLITE_OK) {
+        return failedProbe(db, rc);
     }
-    if (verdict.text != "ok") return {OpenStatus::Corrupt, "damaged: " + verdict.text};
-    if ((rc = loadRows(db.get(), probe.rows)) != SQLITE_OK) {
+    if (verdict.text != "ok") return problem(OpenStatus::Corrupt, "damaged: " + verdict.text);
+    if ((rc = loadRows(db, probe.rows)) != SQLITE_OK) {
         // A version-1 file without a readable settings table is not one of ours.
-        if ((rc & 0xff) == SQLITE_ERROR) return {OpenStatus::Corrupt, describe(db.get(), rc)};
-        return failedProbe(db.get(), rc);
+        if ((rc & 0xff) == SQLITE_ERROR) return problem(OpenStatus::Corrupt, describe(db, rc));
+        return failedProbe(db, rc);
+    }
+    return probe;
+}
+
+// "file:" URI of a database that nothing changes while it is read.
+std::string immutableUri(const std::string& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') ||
+                           std::string_view("/-._~").find(c) != std::string_view::npos;
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+Probe probeExisting(const std::string& file, int timeoutMs) {
+    if (const auto version = headerVersion(file); version > SqliteStore::kSchemaVersion) {
+        return newerFile(version);
+    }
+    int rc = SQLITE_OK;
+    Connection db = connect(file, SQLITE_OPEN_READONLY, timeoutMs, rc);
+    Probe probe = rc == SQLITE_OK ? probeConnection(db.get()) : failedProbe(db.get(), rc);
+    const int primary = probe.code & 0xff;
+    std::error_code error;
+    if (probe.status == OpenStatus::Unavailable &&
+        (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) &&
+        !fs::exists(file + "-wal", error) && !error) {
+        // Even reading a WAL database needs a "-shm" file next to it, which a directory we
+        // may not write to refuses. With no "-wal" file the database file is complete by
+        // itself, so it can be read as a file that does not change. Only a clean read is
+        // taken: a file is never judged damaged from this reading.
+        Connection still =
+            connect(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, timeoutMs, rc);
+        if (rc == SQLITE_OK) {
+            Probe retry = probeConnection(still.get());
+            if (retry.status == OpenStatus::Opened) return retry;
+        }
     }
     return probe;
 }
@@ -251,6 +324,11 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, SqliteStoreOptio
         return result;
     };
     if (rc != SQLITE_OK) return failure(rc);
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        OpenResult result = failure(SQLITE_READONLY);
+        result.reason = "the file is read-only";
+        return result;
+    }
 
     // WAL with synchronous=FULL syncs the log at every commit, so a write that returned is
     // on disk. Where WAL is refused, EXTRA also syncs the directory once the rollback
@@ -259,7 +337,8 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, SqliteStoreOptio
     if ((rc = queryFirst(db.get(), "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
         return failure(rc);
     }
-    const char* synchronous = mode.text == "wal" ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
+    const char* synchronous =
+        mode.text == "wal" ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
     if ((rc = sqlite3_exec(db.get(), synchronous, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failure(rc);
     }
@@ -312,17 +391,25 @@ std::string SqliteStore::getString(std::string_view key, std::string_view fallba
     return values_.getString(key, fallback);
 }
 
-void SqliteStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
+void SqliteStore::setInt(std::string_view key, std::int32_t value) {
+    write(key, value);
+}
 
-void SqliteStore::setFloat(std::string_view key, float value) { write(key, value); }
+void SqliteStore::setFloat(std::string_view key, float value) {
+    write(key, value);
+}
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
     write(key, std::string(value));
 }
 
-bool SqliteStore::hasKey(std::string_view key) const { return values_.hasKey(key); }
+bool SqliteStore::hasKey(std::string_view key) const {
+    return values_.hasKey(key);
+}
 
-std::vector<StoredEntry> SqliteStore::entries() const { return values_.entries(); }
+std::vector<StoredEntry> SqliteStore::entries() const {
+    return values_.entries();
+}
 
 void SqliteStore::write(std::string_view key, StoredValue value) {
     // Memory first: whatever the disk says, the rest of the run reads the new value.

@@ -1,0 +1,166 @@
+#include "platform/store/PlayerStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/store/MemoryStore.h"
+
+namespace qm {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files SQLite keeps next to a database; they belong to it and move with it.
+constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
+
+fs::path withSuffix(fs::path path, std::string_view suffix) {
+    path += suffix;
+    return path;
+}
+
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+fs::path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir != nullptr && *found->pw_dir != '\0') {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+// A name next to `file` that no file uses yet, stamped with the UTC time.
+fs::path asideName(const fs::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const fs::path base = withSuffix(withSuffix(file, ".corrupt-"), stamp);
+    for (int n = 1;; ++n) {
+        const fs::path candidate =
+            n == 1 ? base : withSuffix(withSuffix(base, "-"), std::to_string(n));
+        std::error_code error;
+        bool taken = fs::exists(candidate, error);
+        for (const char* suffix : kCompanionSuffixes) {
+            taken = taken || fs::exists(withSuffix(candidate, suffix), error);
+        }
+        // Past that many, moveAside refuses the taken name rather than overwrite it.
+        if (!taken || n >= 1000) return candidate;
+    }
+}
+
+// Renames `file` and its companions to one aside name; all or nothing.
+fs::path moveAside(const fs::path& file, std::error_code& error) {
+    const fs::path aside = asideName(file);
+    std::vector<std::pair<fs::path, fs::path>> moves;
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = withSuffix(file, suffix);
+        std::error_code ignored;
+        if (fs::exists(fs::symlink_status(companion, ignored))) {
+            moves.emplace_back(companion, withSuffix(aside, suffix));
+        }
+    }
+    // The database itself goes last, so a failure leaves it with its own log.
+    moves.emplace_back(file, aside);
+    for (std::size_t done = 0; done < moves.size(); ++done) {
+        if (fs::exists(moves[done].second)) {
+            error = std::make_error_code(std::errc::file_exists);
+        } else {
+            fs::rename(moves[done].first, moves[done].second, error);
+        }
+        if (error) {
+            std::error_code ignored;
+            while (done-- > 0) fs::rename(moves[done].second, moves[done].first, ignored);
+            return {};
+        }
+    }
+    syncDirectory(file.parent_path());
+    return aside;
+}
+
+}  // namespace
+
+fs::path playerDataDir() {
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg != nullptr && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else if (fs::path home = homeDirectory(); !home.empty()) {
+        base = home / ".local" / "share";
+    } else {
+        return {};
+    }
+    const fs::path dir = base / "quillmarsh";
+    std::error_code ignored;
+    fs::create_directories(dir, ignored);
+    return dir;
+}
+
+std::unique_ptr<SettingsStore> openPlayerStore(const fs::path& dataDir,
+                                               SqliteStoreOptions options) {
+    const StoreReport report = options.report ? options.report : [](std::string_view) {};
+    auto inMemory = [&](const std::string& problem, const std::vector<StoredEntry>& readable = {}) {
+        report("settings store: " + problem + "; settings are kept in memory for this run");
+        return std::make_unique<MemoryStore>(readable);
+    };
+
+    if (dataDir.empty())
+        return inMemory("no data directory (neither XDG_DATA_HOME nor HOME is set)");
+    std::error_code error;
+    fs::create_directories(dataDir, error);
+    if (error) {
+        return inMemory("cannot create the data directory " + dataDir.string() + " (" +
+                        error.message() + ")");
+    }
+
+    const fs::path file = dataDir / kPlayerStoreFileName;
+    SqliteStore::OpenResult result = SqliteStore::open(file, options);
+    switch (result.status) {
+        case SqliteStore::OpenStatus::Opened:
+            return std::move(result.store);
+        case SqliteStore::OpenStatus::Newer:
+            return inMemory(file.string() + " was written by a newer version of the game (" +
+                            result.reason + "); it is left untouched");
+        case SqliteStore::OpenStatus::Unavailable:
+            return inMemory("cannot use " + file.string() + " (" + result.reason + ")",
+                            result.readable);
+        case SqliteStore::OpenStatus::Corrupt:
+            break;
+    }
+
+    const std::string problem =
+        file.string() + " is not a readable settings file (" + result.reason + ")";
+    const fs::path aside = moveAside(file, error);
+    if (aside.empty()) {
+        return inMemory(problem + " and cannot be moved aside (" + error.message() +
+                        "); it is left untouched");
+    }
+    SqliteStore::OpenResult fresh = SqliteStore::open(file, options);
+    if (fresh.status != SqliteStore::OpenStatus::Opened) {
+        return inMemory(problem + "; moved it to " + aside.string() +
+                        ", but cannot start a new one (" + fresh.reason + ")");
+    }
+    report("settings store: " + problem + "; moved it to " + aside.string() +
+           " and started afresh with defaults");
+    return std::move(fresh.store);
+}
+
+}  // namespace qm

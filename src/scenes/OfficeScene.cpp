@@ -1,0 +1,263 @@
+#include "scenes/OfficeScene.h"
+
+#include "enemies/NightController.h"
+#include "office/CallTextScript.h"
+#include "office/CameraScript.h"
+#include "office/CameraView.h"
+#include "office/Doors.h"
+#include "office/GameController.h"
+#include "office/GooseMask.h"
+#include "office/OfficeButtons.h"
+#include "office/PlayAudio.h"
+#include "platform/engine/Camera.h"
+#include "scenes/SceneKit.h"
+#include "settings/TranslatableText.h"
+
+namespace qm {
+
+const std::vector<std::string>& cameraRooms() {
+    static const std::vector<std::string> rooms = {"1-A", "1-B", "2-A", "2-B", "3-A",
+                                                   "3-B", "4-A", "4-B", "4-C"};
+    return rooms;
+}
+
+namespace {
+
+// The office is wider than the screen; the camera pans it by this much either way.
+constexpr float kOfficeWidth = 2400;
+constexpr float kPanX = (kOfficeWidth - kLogicalWidth) / 2;
+
+// The camera feed's rectangle on the monitor.
+constexpr Rect kFeed{160, 110, 1280, 720};
+
+struct EnemyPictures {
+    const char* enemy;
+    std::vector<std::string> rooms;
+};
+
+const std::vector<EnemyPictures>& feedPictures() {
+    static const std::vector<EnemyPictures> pictures = {
+        {"Bert", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B"}},
+        {"Ronald", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-B", "4-C"}},
+        {"Garry", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B", "4-C"}},
+    };
+    return pictures;
+}
+
+template <class T>
+T& addButtonScript(SceneObject& parent, const char* name, Rect rect, const char* picture,
+                   GameController& controller) {
+    SceneObject& o = addPictureObject(parent, name, rect, picture);
+    T& script = o.addScript<T>();
+    script.gameController = &controller;
+    return script;
+}
+
+void buildMonitor(SceneObject& root, Engine& engine, GameController& gc, OfficeScene& out) {
+    SceneObject& camMenu = addObject(root, "camMenu", {0, 0, kLogicalWidth, kLogicalHeight});
+    camMenu.blocksTaps = true;
+    camMenu.addPicture().path = engine.loadPicture("Images/Office/monitor");
+    gc.camMenu = &camMenu;
+
+    SceneObject& feed = addPictureObject(camMenu, "camView", kFeed, "Images/Cams/1-A");
+    CameraView& view = feed.addScript<CameraView>();
+    feed.addAudio().clip = engine.loadClip("audio/office/static");
+    gc.camView = &feed;
+    // The feed's only children are the enemy pictures of the rooms.
+    const Rect full{0, 0, kFeed.w, kFeed.h};
+    for (const auto& [enemy, rooms] : feedPictures()) {
+        for (const auto& room : rooms) {
+            const std::string name = std::string(enemy) + " " + room;
+            addPictureObject(feed, name, full, "Images/Cams/Enemies/" + name).hide();
+        }
+    }
+    for (int pose = 1; pose <= 4; ++pose) {
+        const std::string name = "Polly 1-B " + std::to_string(pose);
+        addPictureObject(feed, name, full, "Images/Cams/Enemies/" + name).hide();
+    }
+
+    SceneObject& noise = addPictureObject(camMenu, "WhiteNoise", kFeed, "Images/Cams/white noise");
+    noise.picture()->enabled = false;
+    view.whiteNoise = noise.picture();
+    view.whiteNoiseAnimation = &noise.addAnimator();
+
+    SceneObject& caption = addTextObject(camMenu, "CameraText", {kFeed.x + 30, kFeed.y + 20, 900, 60}, "", 40);
+    TranslatableText& translated = caption.addScript<TranslatableText>();
+    translated.text = caption.text();
+    translated.key = "1-A";
+    gc.CameraText = &translated;
+
+    // The map of the building: one button per room.
+    SceneObject& map = addPictureObject(camMenu, "Map", {1480, 300, 400, 480}, "Images/Office/map");
+    const std::vector<std::string>& rooms = cameraRooms();
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const float x = 20 + static_cast<float>(i % 3) * 125;
+        const float y = 40 + static_cast<float>(i / 3) * 140;
+        SceneObject& b = addButtonObject(map, rooms[i], {x, y, 110, 90}, "Images/Office/cam button");
+        addTextObject(b, "Label", {0, 20, 110, 50}, rooms[i], 30).text()->align = TextAlign::Center;
+        const std::string room = rooms[i];
+        b.button()->addListener([&gc, room] { gc.OpenCam(room); });
+    }
+    out.cameraView = &view;
+    out.cameraFeed = &feed;
+    camMenu.hide();
+}
+
+}  // namespace
+
+OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFactory& makeController) {
+    OfficeScene out;
+
+    // The controller and its phone come first, so it updates before the rest.
+    SceneObject& controllerObject = addObject(root, "GameController", {});
+    AudioPlayer& phone = controllerObject.addAudio();
+    phone.clip = engine.loadClip("audio/office/phone ring");
+    phone.playOnStart = true;
+    GameController& gc = makeController ? makeController(controllerObject)
+                                        : controllerObject.addScript<GameController>();
+    out.controller = &gc;
+
+    SceneObject& sounds = addObject(root, "PlayAudio", {});
+    qm::PlayAudio& playAudio = sounds.addScript<qm::PlayAudio>();
+    auto player = [&](const char* name, const char* clip) {
+        AudioPlayer& p = addObject(sounds, name, {}).addAudio();
+        p.clip = engine.loadClip(clip);
+        return &p;
+    };
+    playAudio.ButtonClick = player("ButtonClick", "audio/office/button click");
+    playAudio.CmaraSwitch = player("CmaraSwitch", "audio/office/camera switch");
+    playAudio.Door = player("Door", "audio/office/door");
+    playAudio.Electricity = player("Electricity", "audio/office/electricity");
+    playAudio.Electricity->loop = true;
+    gc.PlayAudio = &playAudio;
+
+    // The camera that pans the office.
+    SceneObject& cameraObject = addObject(root, "Main Camera", {});
+    engine.setMainCamera(&cameraObject.addScript<OrthoCamera>());
+    CameraScript& pan = cameraObject.addScript<CameraScript>();
+    pan.maxX = kPanX;
+    pan.maxY = 0;
+
+    // The office itself, in world space centred on the camera's rest position.
+    SceneObject& office = addObject(root, "Office", {-kOfficeWidth / 2, -kLogicalHeight / 2, 0, 0});
+    office.space = Space::World;
+    out.office = &office;
+    addPictureObject(office, "Background", {0, 0, kOfficeWidth, kLogicalHeight}, "Images/Office/office");
+    SceneObject& leftDoor = addPictureObject(office, "LeftDoor", {40, 120, 330, 840}, "Images/Office/left door");
+    leftDoor.addAnimator().setBool("isOpen", true);
+    gc.leftDoor = &leftDoor.addScript<LefttDoor>();
+    SceneObject& rightDoor =
+        addPictureObject(office, "RightDoor", {kOfficeWidth - 370, 120, 330, 840}, "Images/Office/right door");
+    rightDoor.addAnimator().setBool("isOpen", true);
+    gc.rightDoor = &rightDoor.addScript<RightDoor>();
+
+    SceneObject& mask = addPictureObject(office, "GooseMask", {1380, 640, 220, 200}, "Images/Office/goose mask");
+    mask.addAudio().clip = engine.loadClip("audio/office/goose mask");
+    mask.addScript<GooseMask>();
+
+    SceneObject& doorButtons = addObject(office, "doorButtons", {});
+    gc.doorButtons = &doorButtons;
+    addButtonScript<LeftDoorButtonClickListener>(doorButtons, "LeftDoorButton", {400, 420, 110, 110},
+                                                 "Images/Office/door button", gc);
+    addButtonScript<LeftLightButtonClickListener>(doorButtons, "LeftLightButton", {400, 570, 110, 110},
+                                                  "Images/Office/light button", gc);
+    addButtonScript<RightDoorButtonClickListener>(doorButtons, "RightDoorButton",
+                                                  {kOfficeWidth - 510, 420, 110, 110},
+                                                  "Images/Office/door button", gc);
+    addButtonScript<RightLightButtonClickListener>(doorButtons, "RightLightButton",
+                                                   {kOfficeWidth - 510, 570, 110, 110},
+                                                   "Images/Office/light button", gc);
+
+    // The clock, the recharge button and the transcript, fixed on the screen.
+    SceneObject& hud = addObject(root, "HUD", {});
+    hud.space = Space::Screen;
+    gc.TextTime = addTextObject(hud, "TextTime", {1600, 30, 290, 70}, "", 52).text();
+    gc.TextTime->align = TextAlign::Right;
+    SceneObject& charge = addButtonObject(hud, "ChargeButton", {40, 950, 250, 100}, "Images/Office/charge button");
+    gc.ChargeButton = charge.button();
+    SceneObject& transcript = addPictureObject(hud, "Transcript", {620, 110, 520, 500}, "Images/Office/transcript");
+    transcript.addAnimator().setBool("IsOpen", false);
+    CallTextScript& callText = transcript.addScript<CallTextScript>();
+    callText.gameController = &gc;
+    callText.text = addTextObject(transcript, "TranscriptText", {24, 56, 472, 420}, "", 24).text();
+
+    // Enemies seen from the office, the darkness over the doorways and the attack pictures.
+    SceneObject& enemies = addObject(root, "enemies", {});
+    gc.enemies = &enemies;
+    struct DoorPicture {
+        const char* name;
+        Rect rect;
+    };
+    const DoorPicture doorPictures[] = {
+        {"Bert Left Door", {-1160, -420, 330, 840}},   {"Ronald Left Door", {-1160, -420, 330, 840}},
+        {"Bert Right Door", {830, -420, 330, 840}},    {"Ronald Right Door", {830, -420, 330, 840}},
+        {"Garry Right Door", {830, -420, 330, 840}},   {"Garry 3-A", {-760, -380, 300, 360}},
+    };
+    for (const auto& d : doorPictures) {
+        SceneObject& o = addPictureObject(enemies, d.name, d.rect, std::string("Images/Office/Enemies/") + d.name);
+        o.space = Space::World;
+        o.hide();
+    }
+    SceneObject& leftDark = addPictureObject(enemies, "leftDark", {-1200, -540, 390, 1080}, "Images/Office/left dark");
+    leftDark.space = Space::World;
+    SceneObject& rightDark = addPictureObject(enemies, "rightDark", {810, -540, 390, 1080}, "Images/Office/right dark");
+    rightDark.space = Space::World;
+    gc.leftDark = &leftDark;
+    gc.rightDark = &rightDark;
+    SceneObject& dark = addPictureObject(enemies, "dark", {0, 0, kLogicalWidth, kLogicalHeight}, "Images/Office/dark");
+    dark.space = Space::Screen;
+    dark.hide();
+    gc.dark = &dark;
+    for (const char* enemy : {"Bert", "Ronald", "Polly", "Garry"}) {
+        SceneObject& attack = addPictureObject(enemies, enemy, {0, 0, kLogicalWidth, kLogicalHeight},
+                                               std::string("Images/Attacks/") + enemy);
+        attack.space = Space::Screen;
+        AudioPlayer& scream = attack.addAudio();
+        scream.clip = engine.loadClip(std::string("audio/enemy voice/") + enemy + " scream");
+        scream.playOnStart = true;
+        attack.hide();
+    }
+
+    buildMonitor(root, engine, gc, out);
+
+    // The computer: the energy, and the button that opens and closes the monitor. It is
+    // drawn over the monitor so the same button closes it; the blackout hides it.
+    SceneObject& computer = addObject(root, "computer", {});
+    gc.computer = &computer;
+    gc.TextEnergy = addTextObject(computer, "TextEnergy", {40, 30, 300, 70}, "100%", 52).text();
+    SceneObject& monitorButton =
+        addButtonObject(computer, "MonitorButton", {610, 975, 700, 90}, "Images/Office/monitor button");
+    monitorButton.button()->addListener([&gc] { gc.OpenCamMenu(); });
+
+    SceneObject& victory = addPictureObject(root, "VictoryScreen", {0, 0, kLogicalWidth, kLogicalHeight},
+                                            "Images/Office/victory");
+    victory.blocksTaps = true;
+    addTextObject(victory, "Title", {560, 380, 800, 160}, "06:00 AM", 120).text()->align = TextAlign::Center;
+    addButtonObject(victory, "CloseLevelButton", {760, 820, 400, 110}, "Images/Office/continue button")
+        .button()
+        ->addListener([&gc] { gc.CloseLevel(); });
+    victory.hide();
+    gc.VictoryScreen = &victory;
+
+    SceneObject& endScreen = addObject(root, "endScreen", {0, 0, kLogicalWidth, kLogicalHeight});
+    endScreen.addPicture();
+    endScreen.blocksTaps = true;
+    addButtonObject(endScreen, "CloseLevelButton", {760, 940, 400, 110}, "Images/Office/continue button")
+        .button()
+        ->addListener([&gc] { gc.CloseLevel(); });
+    endScreen.hide();
+    gc.endScreen = &endScreen;
+
+    SceneObject& nightObject = addObject(root, "Night", {});
+    nightObject.addAudio();
+    out.nightObject = &nightObject;
+    return out;
+}
+
+void attachNight(OfficeScene& office, NightController& night) {
+    night.gameController = office.controller;
+    night.cameraView = office.cameraView;
+    office.controller->nightController = &night;
+}
+
+}  // namespace qm
