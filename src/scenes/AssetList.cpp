@@ -49,6 +49,9 @@ const std::vector<std::string>& gamePictures() {
             "Images/Office/map",           "Images/Office/cam button",   "Images/Office/monitor button",
             "Images/Office/victory",       "Images/Office/continue button",
             "Images/Cams/white noise",     "Images/MainMenu/button",
+            "Images/Cams/Enemies/Fool 4-A 1", "Images/Cams/Enemies/Fool 4-A 2",
+            "Images/Office/Suit",          "Images/Office/Goast",        "Images/Office/broken glass",
+            "Images/Office/Garry breaking",
         };
         for (const char* room : kRooms) p.push_back(std::string("Images/Cams/") + room);
         const std::pair<const char*, std::vector<const char*>> feed[] = {

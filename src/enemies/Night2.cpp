@@ -1,0 +1,17 @@
+#include "enemies/Night2.h"
+
+namespace qm {
+
+void Night2::start() {
+    NightController::start();
+    placeEnemies();
+    startRoutine(bertUpdate());
+    startRoutine(ronaldUpdate());
+    startRoutine(pollyUpdate());
+}
+
+Routine Night2::bertUpdate() { return walk("Bert", {{35, 40}, {18, 27}, {6, 8}}); }
+Routine Night2::ronaldUpdate() { return walk("Ronald", {{25, 30}, {14, 21}, {7, 9}}); }
+Routine Night2::pollyUpdate() { return pollyCycle(52, {20, 29}); }
+
+}  // namespace qm

@@ -1,0 +1,24 @@
+// Night 3: all four birds, and the Suit, shown once with a flicker of the lights.
+#pragma once
+
+#include "enemies/StoryNight.h"
+#include "platform/engine/SceneObject.h"
+
+namespace qm {
+
+class Night3 : public StoryNight {
+public:
+    SceneObject* Suit = nullptr;
+
+protected:
+    void start() override;
+
+private:
+    Routine bertUpdate();
+    Routine ronaldUpdate();
+    Routine pollyUpdate();
+    Routine garryUpdate();
+    Routine SuitUpdate();
+};
+
+}  // namespace qm

@@ -1,0 +1,29 @@
+#include "enemies/Night5.h"
+
+#include "services/AnalyticsEvents.h"
+
+namespace qm {
+
+void Night5::start() {
+    NightController::start();
+    placeEnemies();
+    startRoutine(bertUpdate());
+    startRoutine(ronaldUpdate());
+    startRoutine(pollyUpdate());
+    startRoutine(garryUpdate());
+}
+
+Routine Night5::bertUpdate() { return walk("Bert", {{28, 31}, {16, 23}, {5, 7}}); }
+Routine Night5::ronaldUpdate() { return walk("Ronald", {{15, 20}, {13, 18}, {6, 8}}); }
+Routine Night5::pollyUpdate() { return pollyCycle(45, {17, 23}); }
+Routine Night5::garryUpdate() { return walk("Garry", {{30, 35}, {14, 20}, {7, 9}}); }
+
+void Night5::ShowEnemies(std::string cam) {
+    NightController::ShowEnemies(cam);
+    if (++camOpenedNumber == 100) {
+        if (Goast) Goast->show();
+        sendEvent(engine(), "Night 5 camOpenedNumber 100");
+    }
+}
+
+}  // namespace qm

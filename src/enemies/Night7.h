@@ -1,0 +1,18 @@
+// Night 7: the last story night, fastest of all, without Ronald (he is under repair).
+#pragma once
+
+#include "enemies/StoryNight.h"
+
+namespace qm {
+
+class Night7 : public StoryNight {
+protected:
+    void start() override;
+
+private:
+    Routine bertUpdate();
+    Routine pollyUpdate();
+    Routine garryUpdate();
+};
+
+}  // namespace qm
