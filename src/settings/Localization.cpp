@@ -12,6 +12,13 @@
 namespace qm {
 namespace {
 
+// Orders keys by length first: most keys differ in length, so most steps of a search
+// compare two sizes and never touch the characters.
+bool shorterOrBefore(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
 // A table's rows sorted by key, built once on first use; a lookup is a binary search
 // over string views and allocates nothing.
 class SortedTable {
@@ -19,14 +26,17 @@ public:
     explicit SortedTable(std::span<const text::TextRow> rows) : rows_(rows.begin(), rows.end()) {
         // Stable, so that a key written twice by mistake answers with its first row.
         std::stable_sort(rows_.begin(), rows_.end(),
-                         [](const text::TextRow& a, const text::TextRow& b) { return a.key < b.key; });
+                         [](const text::TextRow& a, const text::TextRow& b) {
+                             return shorterOrBefore(a.key, b.key);
+                         });
     }
 
     // The row's text, or nullptr when the table has no row for `key`.
     const std::string_view* find(std::string_view key) const {
-        const auto it = std::lower_bound(
-            rows_.begin(), rows_.end(), key,
-            [](const text::TextRow& row, std::string_view k) { return row.key < k; });
+        const auto it = std::lower_bound(rows_.begin(), rows_.end(), key,
+                                         [](const text::TextRow& row, std::string_view k) {
+                                             return shorterOrBefore(row.key, k);
+                                         });
         if (it == rows_.end() || it->key != key) return nullptr;
         return &it->text;
     }
@@ -52,20 +62,26 @@ std::string_view withFallback(const SortedTable& table, std::string_view key) {
 // language start in English.
 std::string_view firstStartLanguage(SystemLanguage device) {
     switch (device) {
-    case SystemLanguage::Ukrainian: return "Українська";
-    case SystemLanguage::Russian: return "русский";
-    case SystemLanguage::Spanish: return "Español";
-    case SystemLanguage::Portuguese: return "Português";
-    case SystemLanguage::Indonesian: return "Indonesia";
-    case SystemLanguage::Chinese: return "中文";
-    default: return "English";
+        case SystemLanguage::Ukrainian:
+            return "Українська";
+        case SystemLanguage::Russian:
+            return "русский";
+        case SystemLanguage::Spanish:
+            return "Español";
+        case SystemLanguage::Portuguese:
+            return "Português";
+        case SystemLanguage::Indonesian:
+            return "Indonesia";
+        case SystemLanguage::Chinese:
+            return "中文";
+        default:
+            return "English";
     }
 }
 
 }  // namespace
 
-Localization::Localization(SettingsStore& store, DeviceLanguage& deviceLanguage)
-    : store_(store) {
+Localization::Localization(SettingsStore& store, DeviceLanguage& deviceLanguage) : store_(store) {
     if (!store_.hasKey(keys::kLanguage)) {
         store_.setString(keys::kLanguage, firstStartLanguage(deviceLanguage.language()));
     }

@@ -18,8 +18,7 @@ public:
     // The eight language names in the order the language lists show them. Each is at
     // once the option's text, the value stored under "Language" and a table's name.
     static constexpr std::array<std::string_view, 8> kLanguageNames = {
-        "English", "Українська", "русский", "Español",
-        "Português", "Indonesia", "中文", "हिन्दी",
+        "English", "Українська", "русский", "Español", "Português", "Indonesia", "中文", "हिन्दी",
     };
 
     ~Localization();

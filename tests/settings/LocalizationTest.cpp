@@ -76,9 +76,9 @@ TEST_F(FreshRun, aKeyThatNoTableHasIsEmptyInEveryLanguage) {
 // is wired to another language's table.
 TEST_F(FreshRun, everyLanguageNameShowsItsOwnTable) {
     const std::span<const text::TextRow> tables[] = {
-        text::englishTable(),    text::ukrainianTable(),  text::russianTable(),
-        text::spanishTable(),    text::portugueseTable(), text::indonesianTable(),
-        text::chineseTable(),    text::hindiTable(),
+        text::englishTable(), text::ukrainianTable(),  text::russianTable(),
+        text::spanishTable(), text::portugueseTable(), text::indonesianTable(),
+        text::chineseTable(), text::hindiTable(),
     };
     Localization& l10n = startOn(SystemLanguage::English);
     for (std::size_t i = 0; i < Localization::kLanguageNames.size(); ++i) {

@@ -110,6 +110,7 @@ TEST_P(BadFileTest, isMovedAsideIntactAndTheGameStartsAfreshWithDefaults) {
     auto store = open(dir.path(), reports);
 
     ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_EQ(reports.lines[0].find('\n'), std::string::npos) << reports.lines[0];
     EXPECT_TRUE(contains(reports.lines[0], "moved it to")) << reports.lines[0];
     EXPECT_TRUE(store->entries().empty());
     std::vector<std::string> aside;

@@ -39,21 +39,34 @@ struct LanguageCode {
 };
 
 constexpr LanguageCode kCodes[] = {
-    {"en", SystemLanguage::English},    {"fr", SystemLanguage::French},
-    {"de", SystemLanguage::German},     {"it", SystemLanguage::Italian},
-    {"ja", SystemLanguage::Japanese},   {"ko", SystemLanguage::Korean},
-    {"uk", SystemLanguage::Ukrainian},  {"ru", SystemLanguage::Russian},
-    {"es", SystemLanguage::Spanish},    {"pt", SystemLanguage::Portuguese},
+    {"en", SystemLanguage::English},
+    {"fr", SystemLanguage::French},
+    {"de", SystemLanguage::German},
+    {"it", SystemLanguage::Italian},
+    {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},
+    {"uk", SystemLanguage::Ukrainian},
+    {"ru", SystemLanguage::Russian},
+    {"es", SystemLanguage::Spanish},
+    {"pt", SystemLanguage::Portuguese},
     {"id", SystemLanguage::Indonesian},
     {"in", SystemLanguage::Indonesian},  // the withdrawn code, still reported by old systems
-    {"zh", SystemLanguage::Chinese},    {"hi", SystemLanguage::Hindi},
-    {"pl", SystemLanguage::Polish},     {"tr", SystemLanguage::Turkish},
+    {"zh", SystemLanguage::Chinese},
+    {"hi", SystemLanguage::Hindi},
+    {"pl", SystemLanguage::Polish},
+    {"tr", SystemLanguage::Turkish},
     {"ar", SystemLanguage::Arabic},
 };
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char toLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char toLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

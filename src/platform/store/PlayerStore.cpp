@@ -81,13 +81,13 @@ fs::path moveAside(const fs::path& file, std::error_code& error) {
     // The database itself goes last, so a failure leaves it with its own log.
     moves.emplace_back(file, aside);
     for (std::size_t done = 0; done < moves.size(); ++done) {
-        if (fs::exists(moves[done].second)) {
+        std::error_code ignored;
+        if (fs::exists(fs::symlink_status(moves[done].second, ignored))) {
             error = std::make_error_code(std::errc::file_exists);
         } else {
             fs::rename(moves[done].first, moves[done].second, error);
         }
         if (error) {
-            std::error_code ignored;
             while (done-- > 0) fs::rename(moves[done].second, moves[done].first, ignored);
             return {};
         }
@@ -116,14 +116,25 @@ fs::path playerDataDir() {
 
 std::unique_ptr<SettingsStore> openPlayerStore(const fs::path& dataDir,
                                                SqliteStoreOptions options) {
+    // Paths and SQLite's messages may hold line breaks; each report stays one line.
+    if (options.report) {
+        options.report = [sink = std::move(options.report)](std::string_view line) {
+            std::string flat(line);
+            for (char& c : flat) {
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+            }
+            sink(flat);
+        };
+    }
     const StoreReport report = options.report ? options.report : [](std::string_view) {};
     auto inMemory = [&](const std::string& problem, const std::vector<StoredEntry>& readable = {}) {
         report("settings store: " + problem + "; settings are kept in memory for this run");
         return std::make_unique<MemoryStore>(readable);
     };
 
-    if (dataDir.empty())
+    if (dataDir.empty()) {
         return inMemory("no data directory (neither XDG_DATA_HOME nor HOME is set)");
+    }
     std::error_code error;
     fs::create_directories(dataDir, error);
     if (error) {

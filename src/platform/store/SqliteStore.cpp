@@ -206,6 +206,16 @@ Probe newerFile(std::int64_t version) {
                                           std::to_string(SqliteStore::kSchemaVersion));
 }
 
+// The first finding of an integrity check, without the "*** in database main ***" line.
+std::string firstFinding(std::string_view verdict) {
+    while (!verdict.empty()) {
+        const std::string_view line = verdict.substr(0, verdict.find('\n'));
+        verdict.remove_prefix(std::min(verdict.size(), line.size() + 1));
+        if (!line.empty() && !line.starts_with("***")) return std::string(line);
+    }
+    return "integrity check failed";
+}
+
 // Reads an open database without writing to it: its version, its health and its rows.
 Probe probeConnection(sqlite3* db) {
     int rc = SQLITE_OK;
@@ -231,7 +241,8 @@ Probe probeConnection(sqlite3* db) {
     if ((rc = queryFirst(db, "PRAGMA integrity_check", verdict)) != SQLITE_OK) {
         return failedProbe(db, rc);
     }
-    if (verdict.text != "ok") return problem(OpenStatus::Corrupt, "damaged: " + verdict.text);
+    if (verdict.text != "ok")
+        return problem(OpenStatus::Corrupt, "damaged: " + firstFinding(verdict.text));
     if ((rc = loadRows(db, probe.rows)) != SQLITE_OK) {
         // A version-1 file without a readable settings table is not one of ours.
         if ((rc & 0xff) == SQLITE_ERROR) return problem(OpenStatus::Corrupt, describe(db, rc));
