@@ -30,21 +30,30 @@ protected:
     // A fresh run of the game (store, events and clock start anew) on `scene`.
     template <class Night>
     Night& startNight(const std::string& scene, std::uint64_t seed = 1) {
+        const DifficultyLevel difficulty = Parameters::Difficulty;
         driver.reset();
         engine.reset();
         store = MemoryStore();
         analytics.events.clear();
         Parameters::resetForTests();
         Parameters::configure(store, language);
+        Parameters::Difficulty = difficulty;
         engine = std::make_unique<Engine>(resources, Services{&store, &analytics, &language});
         registerGameScenes(*engine);
-        driver = std::make_unique<HeadlessDriver>(*engine);
+        driver = std::make_unique<HeadlessDriver>(*engine, frameDt);
         engine->random().reseed(seed);
         EXPECT_TRUE(driver->start(scene));
         gc = script<GameController>("GameController");
         auto* night = script<Night>("Night");
         EXPECT_NE(night, nullptr);
         return *night;
+    }
+
+    // Night `n` at `difficulty`, stepping at `dt`.
+    void startNightAt(int n, std::uint64_t seed, DifficultyLevel difficulty, double dt) {
+        frameDt = dt;
+        startNight<NightController>("Night" + std::to_string(n), seed);
+        EXPECT_EQ(gc->Difficulty, difficulty);
     }
 
     // The birds keep walking but never get in: the office's door checks and Polly's run
@@ -82,6 +91,7 @@ protected:
         return -1;
     }
 
+    double frameDt = 1.0 / 60;
     FakeResources resources;
     MemoryStore store;
     RecordingAnalytics analytics;
