@@ -1,0 +1,32 @@
+#include "Player.h"
+
+#include "GuardPlayer.h"
+#include "platform/engine/SceneObject.h"
+
+namespace qm::player {
+
+namespace {
+class IdlePlayer : public Player {
+public:
+    void beforeFrame(Engine&, double, std::span<const PlayRecord>) override {}
+};
+}  // namespace
+
+std::unique_ptr<Player> makePlayer(std::string_view policy) {
+    if (policy == "idle") return std::make_unique<IdlePlayer>();
+    if (policy == "guard") return std::make_unique<GuardPlayer>();
+    return nullptr;
+}
+
+bool isActive(const Engine& engine, std::string_view path) {
+    SceneObject* o = engine.root() ? engine.root()->find(path) : nullptr;
+    return o && o->activeInHierarchy();
+}
+
+SceneObject* tapPath(Engine& engine, std::string_view path) {
+    SceneObject* o = engine.root() ? engine.root()->find(path) : nullptr;
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    return engine.tapAt(o->screenRect().center());
+}
+
+}  // namespace qm::player
