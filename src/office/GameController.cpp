@@ -10,6 +10,7 @@
 #include "platform/store/SettingsStore.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsEvents.h"
+#include "settings/Localization.h"
 #include "settings/Parameters.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TranslatableText.h"
@@ -303,7 +304,9 @@ Routine GameController::chargeEnergy() {
 Routine GameController::call() {
     co_await waitSeconds(audioSource ? audioSource->clipLength() : 0.0);
     if (audioSource) {
-        audioSource->playOneShot(engine().loadClip("audio/calls/call" + std::to_string(Night())));
+        // The recording in the voice of the current language, else the English one.
+        const std::string_view voice = Localization::voiceOf(Parameters::Localization().Language());
+        audioSource->playOneShot(engine().loadClip("audio/calls/call" + std::to_string(Night()), voice));
     }
 }
 

@@ -157,4 +157,11 @@ std::string_view Localization::HILocalize(std::string_view key) const {
     return withFallback(table, key);
 }
 
+std::string_view Localization::voiceOf(std::string_view languageName) {
+    for (std::size_t i = 0; i < kLanguageNames.size(); ++i) {
+        if (kLanguageNames[i] == languageName) return kVoices[i];
+    }
+    return {};
+}
+
 }  // namespace qm

@@ -21,6 +21,13 @@ public:
         "English", "Українська", "русский", "Español", "Português", "Indonesia", "中文", "हिन्दी",
     };
 
+    // The voice of the recorded calls for each language, in the order of kLanguageNames:
+    // the name of the folder of its recordings.
+    static constexpr std::array<std::string_view, 8> kVoices = {"en", "uk", "ru", "es", "pt", "id", "zh", "hi"};
+    // The voice of `languageName`, or empty (the English recordings) for a name that is
+    // none of the eight. Only fixed folder names come out.
+    static std::string_view voiceOf(std::string_view languageName);
+
     ~Localization();
     Localization(const Localization&) = delete;
     Localization& operator=(const Localization&) = delete;

@@ -16,6 +16,7 @@ void AudioPlayer::report(PlayKind kind, const AudioClip& which) {
     PlayRecord record;
     record.kind = kind;
     record.clip = which.path;
+    record.source = which.source.empty() ? which.path : which.source;
     record.player = &object_;
     record.playerId = id_;
     record.heard = kind != PlayKind::Stop && object_.activeInHierarchy() && which.valid();

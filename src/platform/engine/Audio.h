@@ -17,6 +17,7 @@ enum class PlayKind { OneShot, Play, Stop };
 struct PlayRecord {
     PlayKind kind = PlayKind::OneShot;
     std::string clip;           // resource path, empty for none
+    std::string source;         // the recording that plays (a variant of `clip`)
     const SceneObject* player = nullptr;
     std::uint64_t playerId = 0;  // stable for the life of the player
     bool heard = false;          // active player and an existing clip

@@ -266,7 +266,15 @@ SceneObject* Engine::tapAt(Vec2 screen) {
 AudioClip Engine::loadClip(std::string_view path) const {
     auto length = resources_.soundLength(path);
     if (!length) return {};
-    return {std::string(path), *length};
+    return {std::string(path), *length, std::string(path)};
+}
+
+AudioClip Engine::loadClip(std::string_view path, std::string_view variant) const {
+    if (!variant.empty()) {
+        const std::string source = Resources::variantPath(path, variant);
+        if (auto length = resources_.soundLength(source)) return {std::string(path), *length, source};
+    }
+    return loadClip(path);
 }
 
 std::string Engine::loadPicture(std::string_view path) const {

@@ -98,6 +98,8 @@ public:
 
     // A clip or picture by resource path; empty when missing.
     AudioClip loadClip(std::string_view path) const;
+    // The same, preferring the recording in `variant` when there is one.
+    AudioClip loadClip(std::string_view path, std::string_view variant) const;
     std::string loadPicture(std::string_view path) const;
 
     // The scene's main camera, if it has one.

@@ -8,6 +8,13 @@
 
 namespace qm {
 
+std::string Resources::variantPath(std::string_view path, std::string_view variant) {
+    const auto slash = path.rfind('/');
+    const std::string_view dir = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return std::string(dir) + std::string(variant) + "/" + std::string(name);
+}
+
 bool FakeResources::isMissing(std::string_view path) const {
     return std::find(missing.begin(), missing.end(), path) != missing.end();
 }

@@ -13,8 +13,9 @@
 namespace qm {
 
 struct AudioClip {
-    std::string path;  // the resource path it was loaded from; empty for no clip
-    double length = 0;  // seconds
+    std::string path;    // the resource path it was loaded from; empty for no clip
+    double length = 0;   // seconds
+    std::string source;  // the recording behind it: `path`, or a variant of it
     bool valid() const { return !path.empty(); }
 };
 
@@ -27,6 +28,11 @@ public:
     // The files behind a path, for the backend; empty when missing.
     virtual std::filesystem::path pictureFile(std::string_view path) const = 0;
     virtual std::filesystem::path soundFile(std::string_view path) const = 0;
+
+    // A recording of `path` in a variant (a language's voice): "audio/calls/call3" in
+    // variant "uk" is "audio/calls/uk/call3". The variant names come from our own
+    // tables, never from stored text.
+    static std::string variantPath(std::string_view path, std::string_view variant);
 };
 
 // Everything present, with the lengths a test gives (unlisted sounds last `defaultLength`).
