@@ -52,6 +52,7 @@ const std::vector<std::string>& gamePictures() {
             "Images/Cams/Enemies/Fool 4-A 1", "Images/Cams/Enemies/Fool 4-A 2",
             "Images/Office/Suit",          "Images/Office/Goast",        "Images/Office/broken glass",
             "Images/Office/Garry breaking",
+            "Images/Office/toys",          "Images/Office/endless end",  "Images/Office/share button",
         };
         for (const char* room : kRooms) p.push_back(std::string("Images/Cams/") + room);
         const std::pair<const char*, std::vector<const char*>> feed[] = {
@@ -70,6 +71,19 @@ const std::vector<std::string>& gamePictures() {
         for (const char* enemy : kEnemies) p.push_back(std::string("Images/Attacks/") + enemy);
         for (int n = 1; n <= 3; ++n) p.push_back("Images/Newspapers/GameOver" + std::to_string(n));
         for (int n = 1; n <= 7; ++n) p.push_back("Images/Newspapers/" + std::to_string(n));
+        // The main menu, its difficulty panel, newspaper button and custom-night panel.
+        for (const char* name : {"MainMenu1", "MainMenu2", "custom night button", "language list",
+                                 "difficulty panel", "easy button", "normal button", "hard button",
+                                 "newspaper button", "custom night panel", "toggle", "slider", "toys icon",
+                                 "back button", "apply button"}) {
+            p.push_back(std::string("Images/MainMenu/") + name);
+        }
+        // The extras: a button picture (1) and a large picture (2) per character.
+        p.push_back("Images/Info/background");
+        for (const char* enemy : kEnemies) {
+            p.push_back(std::string("Images/Info/") + enemy + "1");
+            p.push_back(std::string("Images/Info/") + enemy + "2");
+        }
         return p;
     }();
     return pictures;

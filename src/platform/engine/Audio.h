@@ -58,6 +58,8 @@ public:
     void stop();
     // Whether the main voice (play) is still sounding, by game time.
     bool isPlaying() const;
+    // The object went inactive: whatever it played is gone.
+    void silence() { playing_ = false; }
     double clipLength() const { return clip.length; }
 
     std::uint64_t id() const { return id_; }

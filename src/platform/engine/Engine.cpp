@@ -154,6 +154,18 @@ void Engine::objectActivated(std::vector<SceneObject*>& activated) {
     }
 }
 
+void Engine::scriptAttached(Script& script) {
+    scriptsDirty_ = true;
+    // A scene being built is enabled and started as a whole when the build ends.
+    if (building_ || !script.object().activeInHierarchy()) return;
+    script.enabled_ = true;
+    script.onEnable();
+    if (script.object().activeInHierarchy() && !script.started_ && !script.startPending_) {
+        script.startPending_ = true;
+        pendingStarts_.push_back(&script);
+    }
+}
+
 void Engine::objectDeactivated(SceneObject& object) {
     scheduler_.stopAll(object);
     if (building_) return;
@@ -163,7 +175,10 @@ void Engine::objectDeactivated(SceneObject& object) {
             s->onDisable();
         }
     }
-    if (AudioPlayer* audio = object.audio(); audio && backend_) backend_->forget(audio->id());
+    if (AudioPlayer* audio = object.audio()) {
+        audio->silence();
+        if (backend_) backend_->forget(audio->id());
+    }
 }
 
 // --- Frames -------------------------------------------------------------------------
@@ -189,7 +204,7 @@ bool Engine::runFrame(double time) {
     frameStarted_ = true;
     time_ = time;
     ++frame_;
-    scheduler_.setFrameTime(time_);
+    scheduler_.beginFrame(time_, frame_);
 
     for (const InputEvent& e : events) {
         switch (e.kind) {

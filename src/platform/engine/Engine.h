@@ -115,6 +115,7 @@ public:
     void objectActivated(std::vector<SceneObject*>& activated);
     void objectDeactivated(SceneObject& object);
     void structureChanged() { scriptsDirty_ = true; }
+    void scriptAttached(Script& script);
 
 private:
     struct InputEvent {

@@ -111,7 +111,7 @@ AudioPlayer& SceneObject::addAudio() {
 void SceneObject::attachScript(std::unique_ptr<Script> script) {
     script->object_ = this;
     scripts_.push_back(std::move(script));
-    engine_.structureChanged();
+    engine_.scriptAttached(*scripts_.back());
 }
 
 void SceneObject::tap() {

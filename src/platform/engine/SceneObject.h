@@ -91,11 +91,11 @@ public:
     }
     const std::vector<std::unique_ptr<Script>>& scripts() const { return scripts_; }
 
-    // Taps: an object takes taps when it has a button, a tap handler, or blocks taps
-    // (a panel over what lies under it). Plain pictures let taps through.
+    // Taps: an object takes taps when it has a button, a toggle, a tap handler, or blocks
+    // taps (a panel over what lies under it). Plain pictures let taps through.
     std::function<void()> onTap;
     bool blocksTaps = false;
-    bool takesTaps() const { return button_ || onTap || blocksTaps; }
+    bool takesTaps() const { return button_ || toggle_ || onTap || blocksTaps; }
     // What a tap on this object does.
     void tap();
 

@@ -58,6 +58,12 @@ public:
     // The time new routines and waits start from.
     double now() const { return current_ ? current_->logicalTime : frameTime_; }
     void setFrameTime(double time) { frameTime_ = time; }
+    // Called as a frame begins, before its input and updates: a next-frame or condition
+    // wait begun anywhere in frame `frame` is then first served in the frame after it.
+    void beginFrame(double time, std::uint64_t frame) {
+        frameTime_ = time;
+        frame_ = frame;
+    }
     double frameTime() const { return frameTime_; }
 
     std::size_t count() const { return routines_.size(); }

@@ -1,0 +1,61 @@
+// The engine's audio backend on SDL_mixer. Each audio player owns the mixer channels it
+// is sounding on: a one-shot takes a free channel, so copies overlap; play restarts the
+// player's own main voice (looping when the player loops); stop and a forgotten player
+// silence every voice of that player. Clips are WAV files found through Resources and
+// decoded once. Without an audio device the game runs silent and says so once.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Resources.h"
+
+struct Mix_Chunk;
+
+namespace qm::desktop {
+
+class MixerAudio : public AudioBackend {
+public:
+    // Opens the mixer on the current SDL audio driver; on failure the backend is silent.
+    MixerAudio(const Resources& resources, std::ostream& err);
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    bool open() const { return open_; }
+
+    void play(const PlayRecord& record) override;
+    void forget(std::uint64_t playerId) override;
+
+    // Decodes the clips a scene will play, so the first play does not read a file.
+    void preload(const std::vector<std::string>& clips);
+    // Drops decoded clips that are not in `keep`.
+    void keepOnly(const std::vector<std::string>& keep);
+    // Pauses every voice while the game stands still, and resumes them.
+    void setPaused(bool paused);
+
+    // How many of the player's voices are sounding now.
+    int voicesOf(std::uint64_t playerId) const;
+    int channelCount() const { return channels_; }
+
+private:
+    Mix_Chunk* chunk(const std::string& clip);
+    int startVoice(Mix_Chunk* chunk, bool loop, float volume);
+    void haltOwned(std::uint64_t playerId);
+
+    const Resources& resources_;
+    std::ostream& err_;
+    bool open_ = false;
+    bool ownsSubsystem_ = false;
+    int channels_ = 0;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::vector<std::string> unreadable_;  // told once each
+    std::vector<std::uint64_t> owner_;     // per channel: the player that started its sound
+    std::unordered_map<std::uint64_t, int> main_;  // per player: the channel of its main voice
+};
+
+}  // namespace qm::desktop

@@ -1,0 +1,39 @@
+// The game's command line: play (optionally full-screen or windowed, in the development
+// environment), print help or the version, or take a screenshot of a scene headlessly.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm::desktop {
+
+enum class RunMode { Play, Help, Version, Screenshot };
+enum class RendererChoice { Automatic, Software, Accelerated };
+
+struct CommandLine {
+    RunMode mode = RunMode::Play;
+    std::optional<bool> fullscreen;  // unset: as remembered
+    bool dev = false;
+    RendererChoice renderer = RendererChoice::Automatic;
+    long frames = 0;  // quit after this many frames; 0 runs until the window closes
+
+    // Screenshot mode.
+    std::filesystem::path screenshot;
+    std::string scene;
+    std::filesystem::path script;
+    double at = 0;
+    int width = 1920;
+    int height = 1080;
+};
+
+struct ParseResult {
+    std::optional<CommandLine> line;
+    std::string error;  // one line, set when `line` is empty
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+}  // namespace qm::desktop

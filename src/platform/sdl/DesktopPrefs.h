@@ -1,0 +1,36 @@
+// The desktop window's own preferences: its size and whether it is full-screen,
+// remembered between runs in $XDG_CONFIG_HOME/quillmarsh/desktop.ini (else
+// ~/.config/quillmarsh/desktop.ini). Kept apart from the game's settings store.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace qm::desktop {
+
+struct DesktopPrefs {
+    static constexpr int kMinWidth = 320;
+    static constexpr int kMinHeight = 180;
+    static constexpr int kMaxSide = 16384;
+
+    int width = 1280;   // the windowed size, kept while full-screen
+    int height = 720;
+    bool fullscreen = false;
+    friend bool operator==(const DesktopPrefs&, const DesktopPrefs&) = default;
+};
+
+// The file's place; empty when neither an absolute XDG_CONFIG_HOME nor HOME is known.
+std::filesystem::path desktopPrefsFile();
+
+// Defaults for a missing file; a line that cannot be read is skipped with one message,
+// and sizes are held within kMin..kMaxSide.
+DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file, std::ostream& err);
+DesktopPrefs parseDesktopPrefs(const std::string& text);
+std::string formatDesktopPrefs(const DesktopPrefs& prefs);
+
+// Writes a temporary file beside it and renames it over the old one, so a crash never
+// leaves half a file; creates the directory. False, with one message, on failure.
+bool saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs, std::ostream& err);
+
+}  // namespace qm::desktop

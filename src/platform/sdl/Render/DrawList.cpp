@@ -1,0 +1,251 @@
+#include "platform/sdl/Render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm::desktop {
+
+namespace {
+
+enum Part : unsigned {
+    kPicture = 0,
+    kPictureRolled = 1,
+    kText = 2,
+    kWidgetBack = 3,
+    kWidgetFront = 4,
+    kWidgetMark = 5,
+    kWidgetText = 6,
+};
+
+constexpr std::uint32_t kWidgetLight = 0xffd8d4c8u;
+constexpr std::uint32_t kWidgetDark = 0xff202226u;
+constexpr std::uint32_t kWidgetPanel = 0xcc202226u;
+constexpr std::uint32_t kWidgetTrack = 0xff55585cu;
+
+int px(float v) { return static_cast<int>(std::lround(v)); }
+
+std::uint32_t scaleColor(std::uint32_t c, float rgb, float alpha) {
+    auto ch = [&](int shift, float f) {
+        const float v = static_cast<float>((c >> shift) & 0xff) * f;
+        return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0l, 255l)) << shift;
+    };
+    return ch(24, alpha) | ch(16, rgb) | ch(8, rgb) | ch(0, rgb);
+}
+
+std::uint64_t mixBits(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ull;
+    x ^= x >> 33;
+    return x;
+}
+
+bool hasFlag(const Animator& a, const char* name) { return a.flags().count(name) != 0; }
+
+float approach(float value, float target, double dt, double seconds) {
+    const float step = static_cast<float>(dt / seconds);
+    return value < target ? std::min(target, value + step) : std::max(target, value - step);
+}
+
+}  // namespace
+
+std::uint32_t packColor(const Color& c) {
+    auto ch = [](float v, int shift) {
+        return static_cast<std::uint32_t>(std::clamp(std::lround(v * 255.0f), 0l, 255l)) << shift;
+    };
+    return ch(c.a, 24) | ch(c.r, 16) | ch(c.g, 8) | ch(c.b, 0);
+}
+
+std::uint64_t partId(const void* object, unsigned part) {
+    return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) << 4) | part;
+}
+
+void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const TextureInfo& texture, PixelRect src,
+                 PixelRect dst, std::uint32_t color, const std::optional<PixelRect>& clip) {
+    if (dst.empty() || src.empty() || (color >> 24) == 0) return;
+    if (clip) {
+        const PixelRect cut = dst.intersect(*clip);
+        if (cut.empty()) return;
+        if (!(cut == dst)) {
+            // Cut the source by the same share, so a scaled texture stays in step.
+            const double sx = static_cast<double>(src.w) / dst.w, sy = static_cast<double>(src.h) / dst.h;
+            const int x0 = src.x + static_cast<int>(std::lround((cut.x - dst.x) * sx));
+            const int y0 = src.y + static_cast<int>(std::lround((cut.y - dst.y) * sy));
+            const int x1 = src.x + static_cast<int>(std::lround((cut.x + cut.w - dst.x) * sx));
+            const int y1 = src.y + static_cast<int>(std::lround((cut.y + cut.h - dst.y) * sy));
+            src = {x0, y0, x1 - x0, y1 - y0};
+            dst = cut;
+            if (src.empty()) return;
+        }
+    }
+    DrawItem item;
+    item.id = id;
+    item.kind = DrawItem::Kind::Texture;
+    item.texture = texture.texture;
+    item.serial = texture.serial;
+    item.src = src;
+    item.dst = dst;
+    item.color = color;
+    item.opaque = texture.opaque && (color >> 24) == 0xff;
+    out.push_back(item);
+}
+
+void pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::uint32_t color,
+              const std::optional<PixelRect>& clip) {
+    if (clip) dst = dst.intersect(*clip);
+    if (dst.empty() || (color >> 24) == 0) return;
+    DrawItem item;
+    item.id = id;
+    item.kind = DrawItem::Kind::Fill;
+    item.dst = dst;
+    item.color = color;
+    item.opaque = (color >> 24) == 0xff;
+    out.push_back(item);
+}
+
+void SceneDrawer::advance(const SceneObject& root, double dt) { advanceOne(root, dt); }
+
+void SceneDrawer::advanceOne(const SceneObject& object, double dt) {
+    if (!object.activeInHierarchy()) return;
+    if (const Animator* a = object.animator()) {
+        const bool door = hasFlag(*a, "isOpen"), transcript = hasFlag(*a, "IsOpen");
+        if (door || transcript) {
+            Anim& anim = anims_[&object];
+            if (door) {
+                const float target = a->getBool("isOpen") ? 1.0f : 0.0f;
+                anim.door = anim.door < 0 ? target : approach(anim.door, target, dt, kDoorSeconds);
+            }
+            if (transcript) {
+                const float target = a->getBool("IsOpen") ? 1.0f : 0.0f;
+                anim.transcript =
+                    anim.transcript < 0 ? target : approach(anim.transcript, target, dt, kTranscriptSeconds);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) advanceOne(object.childAt(i), dt);
+}
+
+std::optional<float> SceneDrawer::openness(const SceneObject& object) const {
+    auto it = anims_.find(&object);
+    if (it == anims_.end()) return std::nullopt;
+    if (it->second.door >= 0) return it->second.door;
+    if (it->second.transcript >= 0) return it->second.transcript;
+    return std::nullopt;
+}
+
+void SceneDrawer::collect(const SceneObject& root, const DrawContext& context, TextureSource& textures,
+                          std::vector<DrawItem>& out) {
+    walk(root, Frame{}, context, textures, out);
+}
+
+void SceneDrawer::walk(const SceneObject& object, const Frame& frame, const DrawContext& context,
+                       TextureSource& textures, std::vector<DrawItem>& out) {
+    if (!object.activeInHierarchy()) return;
+    const Rect r = object.screenRect();
+    const float s = context.scale, rs = context.rasterScale;
+    PixelRect box{px(r.x * s), px(r.y * s) - frame.shiftY, px(r.w * s), px(r.h * s)};
+    const int rasterW = px(r.w * rs), rasterH = px(r.h * rs);
+
+    // A slide moves the object and everything under it up, cut to the object's rectangle.
+    Frame inner = frame;
+    if (const Animator* a = object.animator()) {
+        auto it = anims_.find(&object);
+        std::optional<int> hidden;
+        if (it != anims_.end() && it->second.door >= 0) {
+            hidden = px(it->second.door * static_cast<float>(box.h));
+        } else if (it != anims_.end() && it->second.transcript >= 0) {
+            const int tab = std::min(box.h, px(kTranscriptTab * s));
+            hidden = px((1 - it->second.transcript) * static_cast<float>(box.h - tab));
+        }
+        (void)a;
+        if (hidden) {
+            inner.clip = frame.clip ? frame.clip->intersect(box) : box;
+            inner.shiftY += *hidden;
+            box.y -= *hidden;
+        }
+    }
+    const std::optional<PixelRect>& clip = inner.clip;
+
+    if (const Picture* picture = object.picture();
+        picture && picture->enabled && !picture->path.empty() && rasterW > 0 && rasterH > 0) {
+        if (auto tex = textures.picture(object, picture->path, rasterW, rasterH)) {
+            std::uint32_t color = packColor(picture->tint);
+            if (const Button* b = object.button()) {
+                if (!b->interactable) color = scaleColor(color, 0.7f, 0.5f);
+                else if (context.pressed == &object) color = scaleColor(color, 0.75f, 1.0f);
+            }
+            const Animator* a = object.animator();
+            if (a && a->flags().empty() && a->plays() > 0) {
+                // The noise rolls and flickers, a new look about 24 times a second.
+                const auto step = static_cast<std::uint64_t>(std::max(0.0, (context.gameTime - a->lastPlay()) * 24));
+                const std::uint64_t h = mixBits(step * 0x9e3779b97f4a7c15ull + static_cast<std::uint64_t>(a->plays()));
+                const int roll = static_cast<int>(h % static_cast<std::uint64_t>(std::max(1, tex->height)));
+                const float alpha = 0.65f + 0.35f * static_cast<float>((h >> 16) % 101) / 100.0f;
+                color = scaleColor(color, 1.0f, alpha);
+                const int dRoll = static_cast<int>(std::lround(static_cast<double>(roll) * box.h / tex->height));
+                pushTexture(out, partId(&object, kPicture), *tex, {0, roll, tex->width, tex->height - roll},
+                            {box.x, box.y, box.w, box.h - dRoll}, color, clip);
+                pushTexture(out, partId(&object, kPictureRolled), *tex, {0, 0, tex->width, roll},
+                            {box.x, box.y + box.h - dRoll, box.w, dRoll}, color, clip);
+            } else {
+                pushTexture(out, partId(&object, kPicture), *tex, {0, 0, tex->width, tex->height}, box, color, clip);
+            }
+        }
+    }
+
+    auto drawText = [&](unsigned part, const std::string& str, float fontSize, Color color, TextAlign align,
+                        bool bold, bool wrap, PixelRect where, float logicalWidth) {
+        if (str.empty() || color.a <= 0) return;
+        TextKey key{str, std::max(1, px(fontSize * rs)), wrap && logicalWidth > 0 ? px(logicalWidth * rs) : -1,
+                    align, bold};
+        auto tex = textures.text(key, px(logicalWidth * rs));
+        if (!tex) return;
+        const float f = s / rs;
+        PixelRect dst{where.x + px(static_cast<float>(tex->offsetX) * f),
+                      where.y + px(static_cast<float>(tex->offsetY) * f), px(static_cast<float>(tex->width) * f),
+                      px(static_cast<float>(tex->height) * f)};
+        pushTexture(out, partId(&object, part), *tex, {0, 0, tex->width, tex->height}, dst, packColor(color), clip);
+    };
+
+    if (const Text* text = object.text()) {
+        drawText(kText, text->text, text->fontSize, text->color, text->align, text->bold, text->wrap, box, r.w);
+    }
+
+    if (const Toggle* toggle = object.toggle()) {
+        const int side = std::min(box.h, px(44 * s));
+        const PixelRect mark{box.x, box.y + (box.h - side) / 2, side, side};
+        const int border = std::max(1, px(3 * s));
+        pushFill(out, partId(&object, kWidgetBack), mark, kWidgetLight, clip);
+        pushFill(out, partId(&object, kWidgetFront),
+                 {mark.x + border, mark.y + border, mark.w - 2 * border, mark.h - 2 * border}, kWidgetDark, clip);
+        if (toggle->isOn()) {
+            const int in = side / 4;
+            pushFill(out, partId(&object, kWidgetMark), {mark.x + in, mark.y + in, side - 2 * in, side - 2 * in},
+                     kWidgetLight, clip);
+        }
+    }
+    if (const Dropdown* dropdown = object.dropdown()) {
+        if (!object.picture()) pushFill(out, partId(&object, kWidgetBack), box, kWidgetPanel, clip);
+        const float size = std::clamp(r.h * 0.5f, 16.0f, 64.0f);
+        const PixelRect line{box.x, box.y + (box.h - px(size * 1.3f * s)) / 2, box.w, box.h};
+        drawText(kWidgetText, "\u2039  " + dropdown->selectedText() + "  \u203a", size, Color{0.85f, 0.83f, 0.78f, 1},
+                 TextAlign::Center, false, false, line, r.w);
+    }
+    if (const Slider* slider = object.slider()) {
+        const float range = slider->maxValue - slider->minValue;
+        const float share = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+        const int trackH = std::max(2, px(8 * s));
+        const int midY = box.y + box.h / 2;
+        pushFill(out, partId(&object, kWidgetBack), {box.x, midY - trackH / 2, box.w, trackH}, kWidgetTrack, clip);
+        const int filled = px(share * static_cast<float>(box.w));
+        pushFill(out, partId(&object, kWidgetFront), {box.x, midY - trackH / 2, filled, trackH}, kWidgetLight, clip);
+        const int knob = std::min(box.h, px(36 * s));
+        pushFill(out, partId(&object, kWidgetMark), {box.x + filled - knob / 2, midY - knob / 2, knob, knob},
+                 0xfff0ece0u, clip);
+    }
+
+    for (std::size_t i = 0; i < object.childCount(); ++i) walk(object.childAt(i), inner, context, textures, out);
+}
+
+}  // namespace qm::desktop

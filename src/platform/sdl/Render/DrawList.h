@@ -1,0 +1,89 @@
+// Turns the scene tree into the frame's draw items, children over their parents and
+// later siblings over earlier ones, and plays the animations the scene only flags:
+// a door ("isOpen") slides up out of its rectangle when open and down when closed; the
+// transcript ("IsOpen") slides between shut, only its tab showing, and open; a picture
+// whose simple animation was played (the white noise) flickers while it is enabled.
+// Dropdowns, toggles and sliders get plain first-pass visuals.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/sdl/Render/DrawItem.h"
+#include "platform/sdl/Render/TextRaster.h"
+
+namespace qm::desktop {
+
+struct TextureInfo {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t serial = 0;
+    int width = 0;
+    int height = 0;
+    bool opaque = false;
+    int offsetX = 0;  // texts: where the raster sits in its box
+    int offsetY = 0;
+};
+
+// Where the drawer gets its textures; the renderer's caches.
+class TextureSource {
+public:
+    virtual ~TextureSource() = default;
+    // The picture at this pixel size, or nothing yet (being drawn, or missing).
+    virtual std::optional<TextureInfo> picture(const SceneObject& owner, const std::string& path, int width,
+                                               int height) = 0;
+    virtual std::optional<TextureInfo> text(const TextKey& key, int boxWidth) = 0;
+};
+
+struct DrawContext {
+    float scale = 1;        // logical pixels to viewport pixels
+    float rasterScale = 1;  // the scale textures are made at (differs while a resize settles)
+    double gameTime = 0;
+    const SceneObject* pressed = nullptr;  // the button held down under the pointer
+};
+
+class SceneDrawer {
+public:
+    static constexpr double kDoorSeconds = 0.3;
+    static constexpr double kTranscriptSeconds = 0.3;
+    static constexpr float kTranscriptTab = 64;  // logical pixels left showing when shut
+
+    // A new scene: no animation carries over.
+    void reset() { anims_.clear(); }
+    // Moves every animation on by `dt` seconds of game time.
+    void advance(const SceneObject& root, double dt);
+    void collect(const SceneObject& root, const DrawContext& context, TextureSource& textures,
+                 std::vector<DrawItem>& out);
+
+    // Where an animated object is: 1 fully open, 0 closed or shut; nullopt when it has none.
+    std::optional<float> openness(const SceneObject& object) const;
+
+private:
+    struct Anim {
+        float door = -1;        // 1 open (slid up out of sight), 0 closed
+        float transcript = -1;  // 1 open, 0 shut
+    };
+    struct Frame {
+        int shiftY = 0;           // pixels the subtree is moved up by a slide
+        std::optional<PixelRect> clip;
+    };
+
+    void walk(const SceneObject& object, const Frame& frame, const DrawContext& context, TextureSource& textures,
+              std::vector<DrawItem>& out);
+    void advanceOne(const SceneObject& object, double dt);
+
+    std::unordered_map<const SceneObject*, Anim> anims_;
+};
+
+// Appends a texture item, cut to `clip` if given; nothing when nothing is left.
+void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const TextureInfo& texture, PixelRect src,
+                 PixelRect dst, std::uint32_t color, const std::optional<PixelRect>& clip);
+void pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::uint32_t color,
+              const std::optional<PixelRect>& clip);
+std::uint32_t packColor(const Color& c);
+std::uint64_t partId(const void* object, unsigned part);
+
+}  // namespace qm::desktop

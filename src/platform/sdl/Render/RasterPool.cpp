@@ -1,0 +1,86 @@
+#include "platform/sdl/Render/RasterPool.h"
+
+#include <algorithm>
+
+#include "platform/sdl/Render/SvgRaster.h"
+
+namespace qm::desktop {
+
+RasterPool::RasterPool(unsigned threads) {
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+}
+
+RasterPool::~RasterPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        urgent_.clear();
+        speculative_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+}
+
+std::uint64_t RasterPool::submit(std::filesystem::path file, int width, int height, bool urgent) {
+    std::uint64_t ticket;
+    {
+        std::lock_guard lock(mutex_);
+        ticket = nextTicket_++;
+        RasterJob job{ticket, std::move(file), width, height, urgent};
+        (urgent ? urgent_ : speculative_).push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return ticket;
+}
+
+std::vector<RasterDone> RasterPool::collect() {
+    std::lock_guard lock(mutex_);
+    std::vector<RasterDone> out;
+    out.swap(done_);
+    return out;
+}
+
+void RasterPool::waitIdle(bool all) {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] {
+        return all ? urgent_.empty() && speculative_.empty() && running_ == 0
+                   : urgent_.empty() && runningUrgent_ == 0;
+    });
+}
+
+void RasterPool::dropSpeculative() {
+    std::lock_guard lock(mutex_);
+    speculative_.clear();
+}
+
+std::size_t RasterPool::pending() const {
+    std::lock_guard lock(mutex_);
+    return urgent_.size() + speculative_.size() + static_cast<std::size_t>(running_);
+}
+
+void RasterPool::work() {
+    while (true) {
+        RasterJob job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !urgent_.empty() || !speculative_.empty(); });
+            if (stopping_) return;
+            auto& queue = urgent_.empty() ? speculative_ : urgent_;
+            job = std::move(queue.front());
+            queue.pop_front();
+            ++running_;
+            if (job.urgent) ++runningUrgent_;
+        }
+        RasterDone done{job.ticket, rasteriseSvg(job.file, job.width, job.height)};
+        {
+            std::lock_guard lock(mutex_);
+            done_.push_back(std::move(done));
+            --running_;
+            if (job.urgent) --runningUrgent_;
+        }
+        idle_.notify_all();
+    }
+}
+
+}  // namespace qm::desktop

@@ -1,0 +1,409 @@
+#include "platform/sdl/Render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <ostream>
+
+namespace qm::desktop {
+
+namespace {
+
+// Frames a new output size must hold before pictures are rasterised again for it; in
+// between, the old textures are stretched.
+constexpr int kResizeSettleFrames = 12;
+// Texts unused this long are dropped.
+constexpr std::uint64_t kTextKeepFrames = 300;
+
+constexpr std::uint64_t kOverlayIds = 0xf000000000000000ull;
+enum OverlayPart : std::uint64_t { kHelpShade = 1, kHelpText, kHint, kFocusTop, kFocusBottom, kFocusLeft, kFocusRight };
+
+int px(float v) { return static_cast<int>(std::lround(v)); }
+
+SDL_Rect sdlRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// Every picture and text of the tree, hidden ones included.
+template <class F>
+void forEachObject(const SceneObject& o, F&& f) {
+    f(o);
+    for (std::size_t i = 0; i < o.childCount(); ++i) forEachObject(o.childAt(i), f);
+}
+
+}  // namespace
+
+std::size_t Renderer::PictureKeyHash::operator()(const PictureKey& k) const {
+    std::size_t h = std::hash<std::string>()(k.path);
+    h ^= static_cast<std::size_t>(k.width) * 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::size_t>(k.height) * 0xc2b2ae3d27d4eb4full + (h << 6) + (h >> 2);
+    return h;
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, const Resources& resources, TextShaper& shaper, RasterPool& pool,
+                   std::ostream& err)
+    : sdl_(renderer), resources_(resources), shaper_(shaper), pool_(pool), err_(err) {
+    updateOutput(nullptr);
+}
+
+Renderer::~Renderer() {
+    pool_.dropSpeculative();
+    pool_.waitIdle(true);
+    pool_.collect();
+    for (auto& [key, entry] : pictures_) {
+        if (entry.state == State::Ready) release(entry.info);
+    }
+    for (auto& [key, entry] : texts_) {
+        if (entry.info) release(*entry.info);
+    }
+    if (base_) SDL_DestroyTexture(base_);
+}
+
+// --- Textures -----------------------------------------------------------------------
+
+std::optional<TextureInfo> Renderer::upload(const Raster& raster) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, raster.width, raster.height);
+    if (!texture) {
+        err_ << "quillmarsh: cannot make a " << raster.width << "x" << raster.height
+             << " texture: " << SDL_GetError() << "\n";
+        return std::nullopt;
+    }
+    SDL_UpdateTexture(texture, nullptr, raster.pixels.data(), raster.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    TextureInfo info;
+    info.texture = texture;
+    info.serial = nextSerial_++;
+    info.width = raster.width;
+    info.height = raster.height;
+    info.opaque = raster.opaque;
+    totals_.textureBytes += static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height) * 4;
+    return info;
+}
+
+void Renderer::release(const TextureInfo& info) {
+    if (!info.texture) return;
+    SDL_DestroyTexture(info.texture);
+    totals_.textureBytes -= static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height) * 4;
+}
+
+void Renderer::requestPicture(const PictureKey& key) {
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUsed = frame_;
+        return;
+    }
+    PictureEntry& entry = pictures_[key];
+    entry.lastUsed = frame_;
+    const std::filesystem::path file = resources_.pictureFile(key.path);
+    if (file.empty()) {
+        entry.state = State::Failed;  // a missing picture is the empty picture
+        return;
+    }
+    entry.ticket = pool_.submit(file, key.width, key.height, true);
+    inFlight_[entry.ticket] = key;
+}
+
+void Renderer::takeFinished() {
+    for (RasterDone& done : pool_.collect()) {
+        auto flying = inFlight_.find(done.ticket);
+        if (flying == inFlight_.end()) continue;
+        auto it = pictures_.find(flying->second);
+        const std::string path = flying->second.path;
+        inFlight_.erase(flying);
+        if (it == pictures_.end() || it->second.ticket != done.ticket) continue;
+        if (!done.raster.ok()) {
+            err_ << "quillmarsh: cannot draw picture \"" << path << "\": " << done.raster.error << "\n";
+            it->second.state = State::Failed;
+            continue;
+        }
+        auto info = upload(done.raster);
+        it->second.state = info ? State::Ready : State::Failed;
+        if (info) it->second.info = *info;
+        ++stats_.rasterised;
+        ++totals_.rasterised;
+    }
+}
+
+std::optional<TextureInfo> Renderer::picture(const SceneObject& owner, const std::string& path, int width,
+                                             int height) {
+    PictureKey key{path, width, height};
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        requestPicture(key);
+        it = pictures_.find(key);
+    }
+    it->second.lastUsed = frame_;
+    if (it->second.state == State::Ready) {
+        auto shown = lastShown_.find(&owner);
+        if (shown == lastShown_.end()) lastShown_.emplace(&owner, key);
+        else if (!(shown->second == key)) shown->second = std::move(key);
+        return it->second.info;
+    }
+    if (it->second.state == State::Pending) {
+        // Until the new picture is ready the object keeps showing its old one.
+        auto shown = lastShown_.find(&owner);
+        if (shown != lastShown_.end()) {
+            auto old = pictures_.find(shown->second);
+            if (old != pictures_.end() && old->second.state == State::Ready) {
+                old->second.lastUsed = frame_;
+                return old->second.info;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TextureInfo> Renderer::text(const TextKey& key, int boxWidth) {
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextRaster laid = shaper_.render(key, boxWidth);
+        ++stats_.laidOut;
+        ++totals_.laidOut;
+        TextEntry entry;
+        if (laid.raster.ok()) {
+            entry.info = upload(laid.raster);
+            if (entry.info) {
+                entry.info->offsetX = laid.offsetX;
+                entry.info->offsetY = laid.offsetY;
+            }
+        }
+        it = texts_.emplace(key, std::move(entry)).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.info;
+}
+
+void Renderer::evictUnused(std::uint64_t olderThan) {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.lastUsed < olderThan && it->second.state != State::Pending) {
+            if (it->second.state == State::Ready) release(it->second.info);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed < olderThan) {
+            if (it->second.info) release(*it->second.info);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// --- Scenes and sizes ---------------------------------------------------------------
+
+void Renderer::prefetch(const SceneObject& root) {
+    const float rs = rasterScale_;
+    std::vector<std::pair<std::string, Text>> texts;
+    forEachObject(root, [&](const SceneObject& o) {
+        const Rect r = o.screenRect();
+        if (const Picture* p = o.picture(); p && !p->path.empty() && r.w > 0 && r.h > 0) {
+            requestPicture({p->path, std::max(1, px(r.w * rs)), std::max(1, px(r.h * rs))});
+        }
+    });
+    // Texts are laid out here while the workers rasterise.
+    forEachObject(root, [&](const SceneObject& o) {
+        const Text* t = o.text();
+        if (!t || t->text.empty()) return;
+        const Rect r = o.screenRect();
+        text({t->text, std::max(1, px(t->fontSize * rs)), t->wrap && r.w > 0 ? px(r.w * rs) : -1, t->align, t->bold},
+             px(r.w * rs));
+    });
+    pool_.waitIdle(false);
+    takeFinished();
+}
+
+void Renderer::sceneStarted(const SceneObject& root) {
+    ++frame_;
+    drawer_.reset();
+    compositor_.reset();
+    lastShown_.clear();
+    forceRedraw_ = true;
+    prefetch(root);
+    // What the old scene alone used goes now.
+    evictUnused(frame_);
+}
+
+void Renderer::updateOutput(const SceneObject* root) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    if (w != outputW_ || h != outputH_) {
+        outputW_ = w;
+        outputH_ = h;
+        letterbox_ = Letterbox::fit(w, h);
+        compositor_.reset();
+        if (base_) SDL_DestroyTexture(base_);
+        base_ = nullptr;
+        settleFrames_ = 0;
+        forceRedraw_ = true;
+    }
+    if (rasterScale_ <= 0) {
+        rasterScale_ = letterbox_.scale();
+    } else if (rasterScale_ != letterbox_.scale() && ++settleFrames_ >= kResizeSettleFrames) {
+        rasterScale_ = letterbox_.scale();
+        compositor_.reset();
+        forceRedraw_ = true;
+        if (root) prefetch(*root);
+        evictUnused(frame_);
+    }
+}
+
+void Renderer::invalidate() {
+    forceRedraw_ = true;
+    compositor_.invalidateBase();
+}
+
+void Renderer::finishPending() {
+    pool_.waitIdle(false);
+    takeFinished();
+}
+
+// --- Frames -------------------------------------------------------------------------
+
+void Renderer::addOverlay(const Overlay& overlay) {
+    const float s = letterbox_.scale();
+    if (overlay.focus) {
+        const Rect& f = *overlay.focus;
+        const int t = std::max(2, px(5 * s)), m = px(6 * s);
+        const PixelRect r{px(f.x * s) - m, px(f.y * s) - m, px(f.w * s) + 2 * m, px(f.h * s) + 2 * m};
+        const std::uint32_t c = 0xffffd24au;
+        pushFill(items_, kOverlayIds | kFocusTop, {r.x, r.y, r.w, t}, c, std::nullopt);
+        pushFill(items_, kOverlayIds | kFocusBottom, {r.x, r.y + r.h - t, r.w, t}, c, std::nullopt);
+        pushFill(items_, kOverlayIds | kFocusLeft, {r.x, r.y + t, t, r.h - 2 * t}, c, std::nullopt);
+        pushFill(items_, kOverlayIds | kFocusRight, {r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c, std::nullopt);
+    }
+    auto addText = [&](std::uint64_t id, const std::string& str, float size, Rect box, TextAlign align,
+                       std::uint32_t color) {
+        TextKey key{str, std::max(1, px(size * rasterScale_)), px(box.w * rasterScale_), align, false};
+        auto tex = text(key, px(box.w * rasterScale_));
+        if (!tex) return;
+        const float f = s / rasterScale_;
+        pushTexture(items_, id, *tex, {0, 0, tex->width, tex->height},
+                    {px(box.x * s) + px(static_cast<float>(tex->offsetX) * f),
+                     px(box.y * s) + px(static_cast<float>(tex->offsetY) * f),
+                     px(static_cast<float>(tex->width) * f), px(static_cast<float>(tex->height) * f)},
+                    color, std::nullopt);
+    };
+    if (!overlay.hint.empty()) {
+        addText(kOverlayIds | kHint, overlay.hint, 26, {1320, 1030, 580, 40}, TextAlign::Right, 0xccd8d4c8u);
+    }
+    if (!overlay.help.empty()) {
+        pushFill(items_, kOverlayIds | kHelpShade, {0, 0, letterbox_.viewport().w, letterbox_.viewport().h},
+                 0xd8000000u, std::nullopt);
+        addText(kOverlayIds | kHelpText, overlay.help, 34, {200, 90, 1520, 900}, TextAlign::Left, 0xfff0ece0u);
+    }
+}
+
+void Renderer::drawItem(const DrawItem& item) {
+    const SDL_Rect dst = sdlRect(item.dst);
+    const Uint8 a = static_cast<Uint8>(item.color >> 24), r = static_cast<Uint8>(item.color >> 16),
+                g = static_cast<Uint8>(item.color >> 8), b = static_cast<Uint8>(item.color);
+    if (item.kind == DrawItem::Kind::Fill) {
+        SDL_SetRenderDrawBlendMode(sdl_, item.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, r, g, b, a);
+        SDL_RenderFillRect(sdl_, &dst);
+        return;
+    }
+    const SDL_Rect src = sdlRect(item.src);
+    SDL_SetTextureColorMod(item.texture, r, g, b);
+    SDL_SetTextureAlphaMod(item.texture, a);
+    SDL_SetTextureBlendMode(item.texture, item.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(sdl_, item.texture, &src, &dst);
+}
+
+bool Renderer::draw(const SceneObject* root, const Overlay& overlay, double gameTime, bool present) {
+    ++frame_;
+    stats_ = {};
+    updateOutput(root);
+    takeFinished();
+    if (frame_ % 60 == 0 && frame_ > kTextKeepFrames) {
+        // Texts that changed (a ticking clock) leave their old layouts behind.
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->second.lastUsed + kTextKeepFrames < frame_) {
+                if (it->second.info) release(*it->second.info);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    items_.clear();
+    DrawContext context;
+    context.scale = letterbox_.scale();
+    context.rasterScale = rasterScale_;
+    context.gameTime = gameTime;
+    context.pressed = overlay.pressed;
+    if (root) drawer_.collect(*root, context, *this, items_);
+    addOverlay(overlay);
+    stats_.items = static_cast<int>(items_.size());
+
+    const PixelRect& vp = letterbox_.viewport();
+    const PixelRect local{0, 0, vp.w, vp.h};
+    CompositorPlan plan = compositor_.plan(items_, local);
+    if (plan.unchanged && !forceRedraw_) {
+        ++totals_.framesSkipped;
+        return false;
+    }
+    forceRedraw_ = false;
+
+    if (plan.rebuild && targetsWork_) {
+        if (!base_ || baseW_ != vp.w || baseH_ != vp.h) {
+            if (base_) SDL_DestroyTexture(base_);
+            base_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp.w, vp.h);
+            baseW_ = vp.w;
+            baseH_ = vp.h;
+        }
+        if (!base_ || SDL_SetRenderTarget(sdl_, base_) != 0) {
+            targetsWork_ = false;  // draw everything directly from now on
+        } else {
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+            SDL_RenderClear(sdl_);
+            for (std::size_t i : plan.base) drawItem(items_[i]);
+            SDL_SetRenderTarget(sdl_, nullptr);
+            stats_.baseComposed = true;
+            ++totals_.baseComposed;
+        }
+    }
+    const bool useBase = plan.useBase && targetsWork_ && base_;
+
+    SDL_RenderSetViewport(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    const SDL_Rect viewport = sdlRect(vp);
+    SDL_RenderSetViewport(sdl_, &viewport);
+    if (useBase) {
+        const SDL_Rect whole{0, 0, vp.w, vp.h};
+        SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(sdl_, base_, nullptr, &whole);
+        for (std::size_t i : plan.direct) drawItem(items_[i]);
+        stats_.drawnItems = static_cast<int>(plan.direct.size());
+    } else if (plan.useBase) {
+        // The base could not be made: draw everything, and plan without one from now on.
+        compositor_.reset();
+        for (const DrawItem& item : items_) drawItem(item);
+        stats_.drawnItems = static_cast<int>(items_.size());
+    } else {
+        for (std::size_t i : plan.direct) drawItem(items_[i]);
+        stats_.drawnItems = static_cast<int>(plan.direct.size());
+    }
+    SDL_RenderSetViewport(sdl_, nullptr);
+    stats_.drawn = true;
+    ++totals_.framesDrawn;
+    if (present) SDL_RenderPresent(sdl_);
+    return true;
+}
+
+bool Renderer::capture(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+    width = outputW_;
+    height = outputH_;
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    SDL_RenderSetViewport(sdl_, nullptr);
+    return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+}
+
+}  // namespace qm::desktop

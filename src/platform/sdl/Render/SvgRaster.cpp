@@ -1,0 +1,77 @@
+#include "platform/sdl/Render/SvgRaster.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+
+namespace qm::desktop {
+
+bool unpremultiply(std::uint32_t* pixels, int width, int height, int stride, std::vector<std::uint32_t>& out) {
+    out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * stride);
+        std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 255) {
+                dst[x] = p;
+                continue;
+            }
+            opaque = false;
+            if (a == 0) {
+                dst[x] = 0;
+                continue;
+            }
+            const std::uint32_t r = (((p >> 16) & 0xff) * 255 + a / 2) / a;
+            const std::uint32_t g = (((p >> 8) & 0xff) * 255 + a / 2) / a;
+            const std::uint32_t b = ((p & 0xff) * 255 + a / 2) / a;
+            dst[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+        }
+    }
+    return opaque;
+}
+
+Raster rasteriseSvg(const std::filesystem::path& file, int width, int height) {
+    Raster out;
+    if (width <= 0 || height <= 0) {
+        out.error = "nothing to draw at size 0";
+        return out;
+    }
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    if (!handle) {
+        out.error = error ? error->message : "cannot read the file";
+        if (error) g_error_free(error);
+        return out;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        out.error = "no memory for a picture of that size";
+        cairo_surface_destroy(surface);
+        g_object_unref(handle);
+        return out;
+    }
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    if (!drawn) {
+        out.error = error ? error->message : "cannot draw the file";
+        if (error) g_error_free(error);
+    } else {
+        cairo_surface_flush(surface);
+        out.width = width;
+        out.height = height;
+        out.opaque = unpremultiply(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)), width,
+                                   height, cairo_image_surface_get_stride(surface), out.pixels);
+    }
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    return out;
+}
+
+}  // namespace qm::desktop

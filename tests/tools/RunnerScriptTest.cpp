@@ -1,0 +1,169 @@
+// The runner's script and command line, parsed without playing anything: what a good
+// line turns into, and that every bad line is refused with a message that names it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Actions.h"
+#include "Options.h"
+
+namespace qm::sim {
+namespace {
+
+struct GoodLine {
+    const char* line;
+    double time;
+    const char* verb;
+    const char* text;  // the action as the trace gives it
+    std::vector<std::string> paths;
+};
+
+class GoodActionLine : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(GoodActionLine, parsesToItsTimeVerbAndTargets) {
+    const GoodLine& c = GetParam();
+    Action a;
+    const auto why = parseActionLine(c.line, a);
+    ASSERT_FALSE(why) << *why;
+    EXPECT_DOUBLE_EQ(a.time, c.time);
+    ASSERT_NE(a.spec, nullptr);
+    EXPECT_EQ(a.spec->verb, c.verb);
+    EXPECT_EQ(a.text, c.text);
+    EXPECT_EQ(a.paths, c.paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GoodActionLine,
+    ::testing::Values(
+        GoodLine{"12.5 tap monitor", 12.5, "tap", "tap monitor", {"computer/MonitorButton"}},
+        GoodLine{"0 tap left-door", 0, "tap", "tap left-door", {"Office/doorButtons/LeftDoorButton"}},
+        GoodLine{"1 tap recharge", 1, "tap", "tap recharge", {"HUD/ChargeButton"}},
+        GoodLine{"1 tap mask", 1, "tap", "tap mask", {"Office/GooseMask"}},
+        GoodLine{"4 tap close-level", 4, "tap", "tap close-level",
+                 {"VictoryScreen/CloseLevelButton", "endScreen/CloseLevelButton"}},
+        GoodLine{"3 cam 2-B", 3, "cam", "cam 2-B", {"camMenu/Map/2-B"}},
+        GoodLine{"  7\t cam 4-C  ", 7, "cam", "cam 4-C", {"camMenu/Map/4-C"}},
+        // Object names hold spaces: the rest of the line is the path.
+        GoodLine{"3 tap-path enemies/Bert Left Door", 3, "tap-path", "tap-path enemies/Bert Left Door",
+                 {"enemies/Bert Left Door"}},
+        GoodLine{"1e1 focus off", 10, "focus", "focus off", {}},
+        GoodLine{"2 snapshot", 2, "snapshot", "snapshot", {}}));
+
+TEST(RunnerScript, dragKeepsItsFiveNumbers) {
+    Action a;
+    ASSERT_FALSE(parseActionLine("2 drag 960 540 -100.5 540 0.25", a));
+    EXPECT_EQ(a.numbers, (std::array<double, 5>{960, 540, -100.5, 540, 0.25}));
+}
+
+TEST(RunnerScript, focusRemembersOnAndOff) {
+    Action on, off;
+    ASSERT_FALSE(parseActionLine("1 focus on", on));
+    ASSERT_FALSE(parseActionLine("1 focus off", off));
+    EXPECT_TRUE(on.flag);
+    EXPECT_FALSE(off.flag);
+}
+
+struct BadLine {
+    const char* line;
+    const char* named;  // the part of the message that points at the fault
+};
+
+class BadActionLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadActionLine, isRefusedWithAMessageNamingTheFault) {
+    Action a;
+    const auto why = parseActionLine(GetParam().line, a);
+    ASSERT_TRUE(why) << GetParam().line;
+    EXPECT_NE(why->find(GetParam().named), std::string::npos) << *why;
+    EXPECT_EQ(why->find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadActionLine,
+    ::testing::Values(BadLine{"soon tap monitor", "\"soon\""}, BadLine{"-1 snapshot", "negative"},
+                      BadLine{"nan snapshot", "\"nan\""}, BadLine{"inf snapshot", "\"inf\""},
+                      BadLine{"0x10 snapshot", "\"0x10\""}, BadLine{"5", "no action"},
+                      BadLine{"5 jump", "unknown action \"jump\""}, BadLine{"5 tap door", "\"door\""},
+                      BadLine{"5 tap", "\"\""}, BadLine{"5 cam 9-Z", "\"9-Z\""},
+                      BadLine{"5 cam", "room"}, BadLine{"5 focus maybe", "\"maybe\""},
+                      BadLine{"5 drag 1 2 3", "five numbers"}, BadLine{"5 drag 1 2 x 4 1", "\"x\""},
+                      BadLine{"5 drag 1 2 3 4 -1", "negative"}, BadLine{"5 snapshot now", "no arguments"},
+                      BadLine{"5 tap-path", "path"}, BadLine{"5 tap-path a//b", "empty name"},
+                      BadLine{"5 tap-path /a", "empty name"}));
+
+TEST(RunnerScript, scriptSkipsBlankAndCommentLinesAndTakesWindowsLineEnds) {
+    std::vector<Action> actions;
+    const auto why = parseScript("# a night\r\n\r\n  \n1 tap monitor\r\n  # indented comment\n2 snapshot", "s.txt",
+                                 actions);
+    ASSERT_FALSE(why) << *why;
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].text, "tap monitor");
+    EXPECT_EQ(actions[1].text, "snapshot");
+}
+
+TEST(RunnerScript, aBadScriptLineIsNamedByFileAndLineNumber) {
+    std::vector<Action> actions;
+    const auto why = parseScript("1 tap monitor\n# fine\n2 tap telephone\n", "night.txt", actions);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->rfind("night.txt:3: ", 0), 0u) << *why;
+    EXPECT_NE(why->find("\"telephone\""), std::string::npos) << *why;
+}
+
+TEST(RunnerScript, actionsRunByTimeAndTiesInTheOrderGiven) {
+    std::vector<Action> actions;
+    ASSERT_FALSE(parseScript("5 snapshot\n1 tap monitor\n5 tap mask\n1 cam 2-B\n", "s", actions));
+    orderActions(actions);
+    std::vector<std::string> order;
+    for (const Action& a : actions) order.push_back(a.text);
+    EXPECT_EQ(order, (std::vector<std::string>{"tap monitor", "cam 2-B", "snapshot", "tap mask"}));
+}
+
+// --- The command line -------------------------------------------------------------------
+
+std::optional<std::string> parse(std::vector<std::string_view> args, Options& out) { return parseOptions(args, out); }
+
+TEST(RunnerOptions, defaultsAreSeedOneSixtyFramesEasyEnglishAndFourHundredSeconds) {
+    Options o;
+    ASSERT_FALSE(parse({"--scene", "Night1"}, o));
+    EXPECT_EQ(o.scene, "Night1");
+    EXPECT_EQ(o.seed, 1u);
+    EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(o.until, 400);
+    EXPECT_EQ(o.difficulty, DifficultyLevel::Easy);
+    EXPECT_EQ(o.deviceLanguage, SystemLanguage::English);
+    EXPECT_FALSE(o.storePath);
+    EXPECT_TRUE(o.settings.empty());
+    EXPECT_TRUE(o.actions.empty());
+}
+
+TEST(RunnerOptions, storedValuesKeepTheirTypeAndOrder) {
+    Options o;
+    ASSERT_FALSE(parse({"--scene", "Night1", "--set-int", "A=-3", "--set-float", "B=nan", "--set-text", "C=x=y",
+                        "--set-float", "D=-inf", "--set-text", "E="},
+                       o));
+    ASSERT_EQ(o.settings.size(), 5u);
+    EXPECT_EQ(o.settings[0].key, "A");
+    EXPECT_EQ(std::get<std::int32_t>(o.settings[0].value), -3);
+    EXPECT_TRUE(std::isnan(std::get<float>(o.settings[1].value)));
+    EXPECT_EQ(o.settings[2].key, "C");  // split at the first '='
+    EXPECT_EQ(std::get<std::string>(o.settings[2].value), "x=y");
+    EXPECT_EQ(std::get<float>(o.settings[3].value), -INFINITY);
+    EXPECT_EQ(std::get<std::string>(o.settings[4].value), "");
+}
+
+TEST(RunnerOptions, doActionsMergeWithTheScriptByTime) {
+    Options o;
+    ASSERT_FALSE(parse({"--scene", "Night1", "--do", "9 snapshot", "--do", "2 tap monitor", "--difficulty", "hard",
+                        "--device-language", "ChineseTraditional", "--seed", "18446744073709551615"},
+                       o));
+    ASSERT_EQ(o.actions.size(), 2u);
+    EXPECT_EQ(o.actions[0].text, "tap monitor");
+    EXPECT_EQ(o.difficulty, DifficultyLevel::Hard);
+    EXPECT_EQ(o.deviceLanguage, SystemLanguage::ChineseTraditional);
+    EXPECT_EQ(o.seed, 18446744073709551615u);
+}
+
+}  // namespace
+}  // namespace qm::sim

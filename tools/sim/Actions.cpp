@@ -1,0 +1,193 @@
+#include "Actions.h"
+
+#include <algorithm>
+
+#include "Parse.h"
+#include "scenes/OfficeScene.h"
+
+namespace qm::sim {
+
+namespace {
+
+std::string joinNames(const auto& items, auto nameOf) {
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty()) out += ", ";
+        out += nameOf(item);
+    }
+    return out;
+}
+
+std::optional<std::string> noArguments(std::string_view args, Action&) {
+    if (!args.empty()) return "takes no arguments";
+    return std::nullopt;
+}
+
+// --- tap TARGET, cam ROOM, tap-path PATH --------------------------------------------
+
+std::optional<std::string> parseTap(std::string_view args, Action& action) {
+    const auto& targets = tapTargets();
+    const auto it = std::find_if(targets.begin(), targets.end(),
+                                 [&](const TapTarget& t) { return t.name == args; });
+    if (it == targets.end()) {
+        return "unknown tap target " + quote(args) + " (one of " +
+               joinNames(targets, [](const TapTarget& t) { return std::string(t.name); }) + ")";
+    }
+    action.paths = it->paths;
+    return std::nullopt;
+}
+
+std::optional<std::string> parseCam(std::string_view args, Action& action) {
+    const auto& rooms = cameraRooms();
+    if (std::find(rooms.begin(), rooms.end(), args) == rooms.end()) {
+        return "unknown room " + quote(args) + " (one of " +
+               joinNames(rooms, [](const std::string& r) { return r; }) + ")";
+    }
+    action.paths = {"camMenu/Map/" + std::string(args)};
+    return std::nullopt;
+}
+
+std::optional<std::string> parseTapPath(std::string_view args, Action& action) {
+    // The rest of the line is the path: object names may hold spaces ("enemies/Bert Left Door").
+    if (args.empty()) return "needs a path of object names";
+    if (args.front() == '/' || args.back() == '/' || args.find("//") != std::string_view::npos) {
+        return "path " + quote(args) + " has an empty name in it";
+    }
+    action.paths = {std::string(args)};
+    return std::nullopt;
+}
+
+std::optional<std::string> runTap(ActionHost& host, const Action& action) {
+    return host.tapFirstActive(action.paths);
+}
+
+// --- focus on|off --------------------------------------------------------------------
+
+std::optional<std::string> parseFocus(std::string_view args, Action& action) {
+    if (args == "on") {
+        action.flag = true;
+    } else if (args == "off") {
+        action.flag = false;
+    } else {
+        return "needs on or off, not " + quote(args);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> runFocus(ActionHost& host, const Action& action) {
+    host.setFocus(action.flag);
+    return std::nullopt;
+}
+
+// --- drag X0 Y0 X1 Y1 SECONDS --------------------------------------------------------
+
+std::optional<std::string> parseDrag(std::string_view args, Action& action) {
+    const std::vector<std::string_view> parts = words(args);
+    if (parts.size() != 5) return "needs five numbers: X0 Y0 X1 Y1 SECONDS";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const auto v = parseFinite(parts[i]);
+        if (!v) return quote(parts[i]) + " is not a number";
+        action.numbers[i] = *v;
+    }
+    if (action.numbers[4] < 0) return "its length of " + quote(parts[4]) + " seconds is negative";
+    return std::nullopt;
+}
+
+std::optional<std::string> runDrag(ActionHost& host, const Action& action) {
+    const auto& n = action.numbers;
+    host.drag({static_cast<float>(n[0]), static_cast<float>(n[1])},
+              {static_cast<float>(n[2]), static_cast<float>(n[3])}, n[4]);
+    return std::nullopt;
+}
+
+// --- snapshot ------------------------------------------------------------------------
+
+std::optional<std::string> runSnapshot(ActionHost& host, const Action&) {
+    host.snapshot();
+    return std::nullopt;
+}
+
+constexpr ActionSpec kActions[] = {
+    {"tap", "tap TARGET", parseTap, runTap},
+    {"cam", "cam ROOM", parseCam, runTap},
+    {"tap-path", "tap-path A/B/C", parseTapPath, runTap},
+    {"focus", "focus on|off", parseFocus, runFocus},
+    {"drag", "drag X0 Y0 X1 Y1 SECONDS", parseDrag, runDrag},
+    {"snapshot", "snapshot", noArguments, runSnapshot},
+};
+
+}  // namespace
+
+std::span<const ActionSpec> actionTable() { return kActions; }
+
+const std::vector<TapTarget>& tapTargets() {
+    static const std::vector<TapTarget> targets = {
+        {"left-door", {"Office/doorButtons/LeftDoorButton"}},
+        {"right-door", {"Office/doorButtons/RightDoorButton"}},
+        {"left-light", {"Office/doorButtons/LeftLightButton"}},
+        {"right-light", {"Office/doorButtons/RightLightButton"}},
+        {"monitor", {"computer/MonitorButton"}},
+        {"recharge", {"HUD/ChargeButton"}},
+        {"transcript", {"HUD/Transcript"}},
+        {"mask", {"Office/GooseMask"}},
+        // Whichever end of the night is up.
+        {"close-level", {"VictoryScreen/CloseLevelButton", "endScreen/CloseLevelButton"}},
+        {"share", {"VictoryScreen/ShareButton"}},
+    };
+    return targets;
+}
+
+std::optional<std::string> parseActionLine(std::string_view line, Action& out) {
+    line = trim(line);
+    const std::size_t gap = line.find_first_of(" \t");
+    const std::string_view timeText = line.substr(0, gap);
+    const auto time = parseFinite(timeText);
+    if (!time) return "the time " + quote(timeText) + " is not a number of seconds";
+    if (*time < 0) return "the time " + quote(timeText) + " is negative";
+
+    const std::string_view text = gap == std::string_view::npos ? std::string_view{} : trim(line.substr(gap));
+    if (text.empty()) return "no action after the time " + quote(timeText);
+    const std::size_t verbEnd = text.find_first_of(" \t");
+    const std::string_view verb = text.substr(0, verbEnd);
+    const std::string_view args = verbEnd == std::string_view::npos ? std::string_view{} : trim(text.substr(verbEnd));
+
+    const auto table = actionTable();
+    const auto spec = std::find_if(table.begin(), table.end(), [&](const ActionSpec& s) { return s.verb == verb; });
+    if (spec == table.end()) {
+        return "unknown action " + quote(text) + " (actions: " +
+               joinNames(table, [](const ActionSpec& s) { return std::string(s.usage); }) + ")";
+    }
+    Action action;
+    action.time = *time;
+    action.text = std::string(text);
+    action.spec = &*spec;
+    if (auto why = spec->parse(args, action)) return quote(text) + ": " + *why;
+    out = std::move(action);
+    return std::nullopt;
+}
+
+std::optional<std::string> parseScript(std::string_view text, std::string_view name, std::vector<Action>& out) {
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view content = trim(line);
+        if (content.empty() || content.front() == '#') continue;
+        Action action;
+        if (auto why = parseActionLine(content, action)) {
+            return std::string(name) + ":" + std::to_string(lineNumber) + ": " + *why;
+        }
+        out.push_back(std::move(action));
+    }
+    return std::nullopt;
+}
+
+void orderActions(std::vector<Action>& actions) {
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const Action& a, const Action& b) { return a.time < b.time; });
+}
+
+}  // namespace qm::sim

@@ -1,0 +1,157 @@
+#include "Options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Json.h"
+#include "Parse.h"
+
+namespace qm::sim {
+
+namespace {
+
+std::optional<std::string> readFile(const std::filesystem::path& file, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return "is a directory";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot be read";
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return "cannot be read";
+    text = content.str();
+    return std::nullopt;
+}
+
+std::optional<std::string> parseSetting(std::string_view option, std::string_view value,
+                                        std::vector<StoredEntry>& out) {
+    const std::string where = std::string(option) + " " + quote(value);
+    const std::size_t eq = value.find('=');
+    if (eq == std::string_view::npos) return where + ": needs KEY=VALUE";
+    const std::string_view key = value.substr(0, eq);
+    const std::string_view text = value.substr(eq + 1);
+    if (key.empty()) return where + ": the key is empty";
+    if (option == "--set-int") {
+        const auto v = parseInt32(text);
+        if (!v) return where + ": " + quote(text) + " is not a 32-bit integer";
+        out.push_back({std::string(key), *v});
+    } else if (option == "--set-float") {
+        const auto v = parseFloatValue(text);
+        if (!v) return where + ": " + quote(text) + " is not a 32-bit real (or nan, inf, -inf)";
+        out.push_back({std::string(key), *v});
+    } else {
+        out.push_back({std::string(key), std::string(text)});
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> parseDifficulty(std::string_view value, DifficultyLevel& out) {
+    if (value == "easy") {
+        out = DifficultyLevel::Easy;
+    } else if (value == "normal") {
+        out = DifficultyLevel::Normal;
+    } else if (value == "hard") {
+        out = DifficultyLevel::Hard;
+    } else {
+        return "--difficulty " + quote(value) + ": needs easy, normal or hard";
+    }
+    return std::nullopt;
+}
+
+// One option that takes a value. `value` is the argument after it.
+std::optional<std::string> parseValue(std::string_view option, std::string_view value, Options& out,
+                                      std::vector<Action>& actions) {
+    const std::string where = std::string(option) + " " + quote(value);
+    if (option == "--scene") {
+        if (value.empty()) return where + ": needs a scene name";
+        out.scene = std::string(value);
+    } else if (option == "--seed") {
+        const auto v = parseUint64(value);
+        if (!v) return where + ": needs a whole number from 0 to 18446744073709551615";
+        out.seed = *v;
+    } else if (option == "--dt") {
+        const auto v = parseFinite(value);
+        if (!v || !(*v > 0)) return where + ": needs a number of seconds above 0";
+        out.dt = *v;
+    } else if (option == "--until") {
+        const auto v = parseFinite(value);
+        if (!v || *v < 0) return where + ": needs a number of seconds, 0 or more";
+        out.until = *v;
+    } else if (option == "--difficulty") {
+        return parseDifficulty(value, out.difficulty);
+    } else if (option == "--store") {
+        if (value.empty()) return where + ": needs the path of a database file";
+        out.storePath = std::filesystem::path(value);
+    } else if (option == "--set-int" || option == "--set-float" || option == "--set-text") {
+        return parseSetting(option, value, out.settings);
+    } else if (option == "--device-language") {
+        const auto language = systemLanguageFromName(value);
+        if (!language) return where + ": not a language name such as English, French or ChineseSimplified";
+        out.deviceLanguage = *language;
+    } else if (option == "--script") {
+        std::string text;
+        if (auto why = readFile(std::filesystem::path(value), text)) return where + ": " + *why;
+        if (auto why = parseScript(text, value, actions)) return *why;
+    } else if (option == "--do") {
+        Action action;
+        if (auto why = parseActionLine(value, action)) return "--do " + quote(value) + ": " + *why;
+        actions.push_back(std::move(action));
+    } else {
+        return "unknown option " + quote(option);
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view kValueOptions[] = {
+    "--scene",   "--seed",    "--dt",       "--until",           "--difficulty", "--store",
+    "--set-int", "--set-float", "--set-text", "--device-language", "--script",     "--do",
+};
+
+}  // namespace
+
+std::optional<std::string> parseOptions(std::span<const std::string_view> args, Options& out) {
+    Options options;
+    std::vector<Action> actions;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view option = args[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        const bool known = std::find(std::begin(kValueOptions), std::end(kValueOptions), option) !=
+                           std::end(kValueOptions);
+        if (!known) {
+            if (option.starts_with("-")) return "unknown option " + quote(option);
+            return "unexpected argument " + quote(option) + " (options come as --name VALUE)";
+        }
+        if (i + 1 == args.size()) return std::string(option) + " needs a value";
+        if (auto why = parseValue(option, args[++i], options, actions)) return why;
+    }
+    if (options.help) {
+        out = std::move(options);
+        return std::nullopt;
+    }
+    if (options.scene.empty()) return "--scene NAME is required";
+    if (options.until / options.dt + 1 > kMaxFrames) {
+        std::string until, dt;
+        appendShortestDouble(until, options.until);
+        appendShortestDouble(dt, options.dt);
+        return "--until " + until + " with --dt " + dt + " would play more than a billion frames";
+    }
+    orderActions(actions);
+    options.actions = std::move(actions);
+    out = std::move(options);
+    return std::nullopt;
+}
+
+std::string_view usageText() {
+    return "usage: quillmarsh-sim --scene NAME [--seed N] [--dt S] [--until SECONDS]\n"
+           "         [--difficulty easy|normal|hard] [--store PATH] [--set-int K=V]\n"
+           "         [--set-float K=V] [--set-text K=V] [--device-language NAME]\n"
+           "         [--script FILE] [--do \"SECONDS ACTION\"]...\n"
+           "Plays a scene headlessly and prints its trace as JSON lines (docs/runner.md).\n";
+}
+
+}  // namespace qm::sim

@@ -1,0 +1,258 @@
+#include "Runner.h"
+
+#include <algorithm>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Script.h"
+#include "scenes/GameScenes.h"
+#include "settings/Parameters.h"
+
+namespace qm::sim {
+
+namespace {
+// The same slack the scheduler gives deadlines: k * dt may land a hair before a time
+// written in a script ("0.05" at 60 fps), and that must not cost a frame.
+constexpr double kTimeSlack = 1e-9;
+}  // namespace
+
+std::string_view endReasonName(EndReason reason) {
+    return reason == EndReason::Until ? "until" : "scene";
+}
+
+// Sits on the scene root and tells the runner when the scene is destroyed, so the
+// next scene's line comes before anything that scene plays while it is built and
+// started. It is never enabled or started, so the game never calls it.
+class Runner::SceneWatch final : public Script {
+public:
+    explicit SceneWatch(Runner* runner) : runner_(runner) {}
+    ~SceneWatch() override {
+        if (runner_) runner_->sceneGone();
+    }
+    void disarm() { runner_ = nullptr; }
+
+private:
+    Runner* runner_;
+};
+
+Runner::Runner(const Options& options, Resources& resources, SettingsStore& store, Trace& trace,
+               SceneList scenes)
+    : options_(options),
+      store_(store),
+      trace_(trace),
+      deviceLanguage_(options.deviceLanguage),
+      engine_(resources, Services{&store, this, &deviceLanguage_, nullptr, nullptr, nullptr}) {
+    // As on a fresh start of the game, with this run's store and device language.
+    Parameters::resetForTests();
+    Parameters::configure(store_, deviceLanguage_);
+    Parameters::Difficulty = options_.difficulty;
+
+    // A device, not the development environment: the share sheet step runs.
+    engine_.setDevelopmentEnvironment(false);
+    engine_.random().reseed(options_.seed);
+    engine_.setAudioObserver(this);
+    engine_.onSceneStarted = [this](const std::string&, int) { sceneStarted(); };
+    engine_.onSceneRefused = [this](const std::string&) { refused_ = true; };
+    if (scenes) {
+        scenes(engine_);
+    } else {
+        registerGameScenes(engine_);
+    }
+}
+
+Runner::~Runner() {
+    if (watch_) watch_->disarm();
+    engine_.setAudioObserver(nullptr);
+    // Parameters must not keep pointing at this run's store and device language.
+    Parameters::resetForTests();
+}
+
+bool Runner::hasScene() const { return engine_.sceneIndex(options_.scene) >= 0; }
+
+EndReason Runner::run() {
+    trace_.setTime(0);
+    if (!engine_.startScene(options_.scene)) return EndReason::Scene;
+
+    const double dt = options_.dt;
+    const auto& actions = options_.actions;
+    std::size_t next = 0;
+    EndReason reason = EndReason::Until;
+    for (std::uint64_t k = 0;; ++k) {
+        // Computed, not summed: frame k is at exactly k * dt.
+        const double now = static_cast<double>(k) * dt;
+        if (now > options_.until + kTimeSlack) break;
+        trace_.setTime(now);
+        while (next < actions.size() && actions[next].time <= now + kTimeSlack) runAction(actions[next++]);
+        stepDrag(now);
+        if (beforeFrame) beforeFrame(engine_, now);
+        if (engine_.runFrame(gameTimeOfNextFrame())) ++focusedFrames_;
+        for (; snapshotsWanted_ > 0; --snapshotsWanted_) writeState("snapshot", std::nullopt);
+        if (refused_) {
+            reason = EndReason::Scene;
+            break;
+        }
+    }
+    writeState("end", reason);
+    trace_.flush();
+    return reason;
+}
+
+// --- Actions ---------------------------------------------------------------------------
+
+void Runner::runAction(const Action& action) {
+    currentAction_ = &action;
+    actionWritten_ = false;
+    const std::optional<std::string> hit = action.spec->run(*this, action);
+    writeActionLine(hit);
+    currentAction_ = nullptr;
+}
+
+void Runner::writeActionLine(const std::optional<std::string>& hit) {
+    if (actionWritten_ || !currentAction_) return;
+    actionWritten_ = true;
+    JsonWriter line = trace_.beginLine("action");
+    line.key("action").string(currentAction_->text);
+    line.key("hit");
+    if (hit) {
+        line.string(*hit);
+    } else {
+        line.null();
+    }
+    trace_.endLine(line);
+}
+
+std::optional<std::string> Runner::tapFirstActive(std::span<const std::string> paths) {
+    // Without focus the game takes no taps.
+    SceneObject* target = nullptr;
+    if (focus_ && engine_.root()) {
+        for (const std::string& path : paths) {
+            SceneObject* o = engine_.root()->find(path);
+            if (o && o->activeInHierarchy()) {
+                target = o;
+                break;
+            }
+        }
+    }
+    SceneObject* hit = target ? engine_.hitTest(target->screenRect().center()) : nullptr;
+    std::optional<std::string> hitPath;
+    if (hit) hitPath = hit->path();
+    // The line goes first, so the sounds and events of the tap follow it.
+    writeActionLine(hitPath);
+    if (hit) {
+        // The tap belongs to the frame about to be played, as a queued tap would: what it
+        // starts counts its time from that frame's game time.
+        Scheduler& scheduler = engine_.scheduler();
+        const double saved = scheduler.frameTime();
+        scheduler.setFrameTime(gameTimeOfNextFrame());
+        hit->tap();
+        scheduler.setFrameTime(saved);
+    }
+    return hitPath;
+}
+
+void Runner::setFocus(bool hasFocus) {
+    focus_ = hasFocus;
+    engine_.queueFocus(hasFocus);
+}
+
+void Runner::drag(Vec2 from, Vec2 to, double seconds) {
+    // One pointer: a new drag lifts the one still held, where it is.
+    if (drag_) engine_.queuePointerUp(dragPoint(*drag_, trace_.time()));
+    engine_.queuePointerDown(from);
+    drag_ = Drag{from, to, trace_.time(), seconds, Drag::Phase::Pressed};
+}
+
+Vec2 Runner::dragPoint(const Drag& drag, double now) const {
+    const double f = drag.seconds > 0 ? std::clamp((now - drag.start) / drag.seconds, 0.0, 1.0) : 1.0;
+    const auto lerp = [f](float a, float b) { return static_cast<float>(a + (b - a) * f); };
+    return {lerp(drag.from.x, drag.to.x), lerp(drag.from.y, drag.to.y)};
+}
+
+void Runner::stepDrag(double now) {
+    if (!drag_) return;
+    switch (drag_->phase) {
+    case Drag::Phase::Pressed:
+        // The press frame stays at the start point, so the game sees where it began.
+        drag_->phase = Drag::Phase::Moving;
+        break;
+    case Drag::Phase::Moving:
+        if (now + kTimeSlack >= drag_->start + drag_->seconds) {
+            engine_.queuePointerMove(drag_->to);
+            drag_->phase = Drag::Phase::Lifting;
+        } else {
+            engine_.queuePointerMove(dragPoint(*drag_, now));
+        }
+        break;
+    case Drag::Phase::Lifting:
+        engine_.queuePointerUp(drag_->to);
+        drag_.reset();
+        break;
+    }
+}
+
+// --- Scenes ----------------------------------------------------------------------------
+
+void Runner::announceScene() {
+    if (announced_ || !engine_.root()) return;
+    announced_ = true;
+    JsonWriter line = trace_.beginLine("scene");
+    line.key("name").string(engine_.activeSceneName());
+    line.key("index").integer(engine_.activeSceneIndex());
+    trace_.endLine(line);
+}
+
+void Runner::sceneStarted() {
+    announceScene();
+    watch_ = &engine_.root()->addScript<SceneWatch>(this);
+    view_ = SceneView::of(engine_, store_);
+}
+
+void Runner::sceneGone() {
+    watch_ = nullptr;
+    announced_ = false;
+    // Nothing of the old scene is left to read; called while it is being destroyed.
+    view_ = SceneView{};
+    view_.engine = &engine_;
+    view_.store = &store_;
+}
+
+// --- Lines -----------------------------------------------------------------------------
+
+void Runner::onPlay(const PlayRecord& record) {
+    if (record.kind == PlayKind::Stop) return;  // not a request to play
+    announceScene();
+    JsonWriter line = trace_.beginLine("sound");
+    line.key("clip");
+    if (record.clip.empty()) {
+        line.null();
+    } else {
+        line.string(record.clip);
+    }
+    line.key("player");
+    if (record.player) {
+        line.string(record.player->path());
+    } else {
+        line.null();
+    }
+    line.key("heard").boolean(record.heard);
+    trace_.endLine(line);
+    if (onSound) onSound(record);
+}
+
+void Runner::customEvent(const std::string& name) { customEvent(name, EventValues()); }
+
+void Runner::customEvent(const std::string& name, const EventValues& values) {
+    announceScene();
+    JsonWriter line = trace_.beginLine("event");
+    line.key("name").string(name);
+    line.key("values").raw(eventValuesToJson(values));
+    trace_.endLine(line);
+}
+
+void Runner::writeState(std::string_view kind, std::optional<EndReason> reason) {
+    JsonWriter line = trace_.beginLine(kind);
+    if (reason) line.key("reason").string(endReasonName(*reason));
+    sim::writeState(view_, line);
+    trace_.endLine(line);
+}
+
+}  // namespace qm::sim

@@ -1,0 +1,64 @@
+// quillmarsh-sim: plays a scene of the game headlessly from a seed and a timed script and
+// prints what a player would see and hear as JSON lines (docs/runner.md). Exit status 0
+// after a run, 2 for a bad option, value or script line (nothing is played), 1 when the
+// trace could not be written.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Options.h"
+#include "Parse.h"
+#include "RunStore.h"
+#include "Runner.h"
+#include "Trace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "quillmarsh-sim: %s\n", why.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    qm::sim::Options options;
+    if (auto why = qm::sim::parseOptions(args, options)) return refuse(*why);
+    if (options.help) {
+        std::fputs(qm::sim::usageText().data(), stdout);
+        return 0;
+    }
+
+    qm::FileResources resources(qm::defaultAssetRoots());
+    {
+        // The scene is checked before the store is opened, so a refused run leaves a
+        // --store file as it was.
+        qm::Engine list(resources);
+        qm::registerGameScenes(list);
+        if (list.sceneIndex(options.scene) < 0) {
+            return refuse("--scene " + qm::sim::quote(options.scene) + ": the game has no such scene");
+        }
+    }
+    std::string storeError;
+    auto store = qm::sim::openRunStore(options, storeError);
+    if (!store) return refuse(storeError);
+
+    // Whole lines go out in large pieces; the trace buffers them itself.
+    static char outBuffer[1 << 16];
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
+    qm::sim::Trace trace(stdout);
+    {
+        qm::sim::Runner runner(options, resources, *store, trace);
+        runner.run();
+    }
+    if (!trace.flush() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "quillmarsh-sim: cannot write the trace to standard output\n");
+        return 1;
+    }
+    return 0;
+}
