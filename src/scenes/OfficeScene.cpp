@@ -237,7 +237,8 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     addButtonObject(victory, "CloseLevelButton", {760, 820, 400, 110}, "Images/Office/continue button")
         .button()
         ->addListener([&gc] { gc.CloseLevel(); });
-    SceneObject& share = addButtonObject(victory, "ShareButton", {760, 690, 400, 110}, "Images/Office/share button");
+    SceneObject& share =
+        addButtonObject(victory, "ShareButton", {760, 690, 400, 110}, "Images/Office/share button");
     ShareButton& shareButton = share.addScript<ShareButton>();
     share.button()->addListener([&shareButton] { shareButton.ShareText(); });
     victory.hide();

@@ -16,10 +16,13 @@ constexpr const char* kShareSubject = "Quillmarsh";
 constexpr const char* kChooserTitle = "Share your high score";
 }  // namespace
 
-std::string storeLink() { return QM_STORE_LINK; }
+std::string storeLink() {
+    return QM_STORE_LINK;
+}
 
 std::string nightShareText(int night) {
-    return "I've completed " + std::to_string(night) + " night at Quillmarsh!\nCan you beat it?\n" + storeLink();
+    return "I've completed " + std::to_string(night) + " night at Quillmarsh!\nCan you beat it?\n" +
+           storeLink();
 }
 
 std::string endlessShareText(int hour, int min) {
@@ -32,7 +35,8 @@ Routine shareRoutine(Script& owner, std::string text, std::string eventName, boo
     isProcessing = true;
     Engine& engine = owner.engine();
     if (!engine.isDevelopmentEnvironment()) {
-        if (ShareBridge* bridge = engine.services().share) bridge->ShareTextInAnroid(kShareSubject, text, kChooserTitle);
+        if (ShareBridge* bridge = engine.services().share)
+            bridge->ShareTextInAnroid(kShareSubject, text, kChooserTitle);
     }
     // While the sheet covers the game the app has no focus; whatever the player did
     // there counts the same once it is back.

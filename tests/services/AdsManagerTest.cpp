@@ -3,15 +3,14 @@
 // placement SDK's retries.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "ServicesTestSupport.h"
 #include "menus/MenuExtras.h"
 #include "menus/StartSceneController.h"
 #include "services/AdUnitAds.h"
 #include "services/PlacementAdsManager.h"
-#include "ServicesTestSupport.h"
 
 namespace qm::test {
 namespace {
@@ -50,7 +49,8 @@ TEST_P(LeavingANight, showsTheFirstReadyAdvertisementAndLoadsTheMenuInTheSameFra
     // The card stays over the menu, which goes on behind it, until the player closes it.
     driver.advance(5);
     EXPECT_EQ(engine.activeSceneName(), "StartScene");
-    EXPECT_EQ(adUnit.interstitialShown() || placement.interstitialShown(), c.adUnitCard || c.placementCard);
+    EXPECT_EQ(adUnit.interstitialShown() || placement.interstitialShown(),
+              c.adUnitCard || c.placementCard);
     adUnit.closeInterstitial();
     placement.closeInterstitial();
     EXPECT_FALSE(adUnit.interstitialShown() || placement.interstitialShown());
@@ -96,7 +96,8 @@ class TwoNightsInARow : public GameTest, public ::testing::WithParamInterface<In
 TEST_P(TwoNightsInARow, askForANewAdvertisementOnlyWhenThePreviousNoLongerReportsLoaded) {
     const InARowCase& c = GetParam();
     ASSERT_TRUE(driver.start("StartScene"));
-    if (c.first == FirstAd::Failed) adUnit.failures.nextLoads = 1;  // the menu's banner has asked already
+    if (c.first == FirstAd::Failed)
+        adUnit.failures.nextLoads = 1;  // the menu's banner has asked already
     goTo("Night1");
     driver.advance(c.first == FirstAd::StillLoading ? 0.1 : 5);
     if (c.first == FirstAd::Shown) {
@@ -116,12 +117,13 @@ TEST_P(TwoNightsInARow, askForANewAdvertisementOnlyWhenThePreviousNoLongerReport
     EXPECT_TRUE(adUnit.interstitialShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ads, TwoNightsInARow,
-                         ::testing::Values(InARowCase{"previousLoadedAndUnshown", FirstAd::Loaded, 1},
-                                           InARowCase{"previousShown", FirstAd::Shown, 2},
-                                           InARowCase{"previousStillLoading", FirstAd::StillLoading, 2},
-                                           InARowCase{"previousFailed", FirstAd::Failed, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ads, TwoNightsInARow,
+    ::testing::Values(InARowCase{"previousLoadedAndUnshown", FirstAd::Loaded, 1},
+                      InARowCase{"previousShown", FirstAd::Shown, 2},
+                      InARowCase{"previousStillLoading", FirstAd::StillLoading, 2},
+                      InARowCase{"previousFailed", FirstAd::Failed, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Banners -------------------------------------------------------------------------------
 
@@ -230,15 +232,16 @@ TEST_F(Ads, aFailedPlacementLoadIsRetriedWithADoublingDelayThatSurvivesSceneChan
     }
     std::vector<double> delays = retryDelays(placement);
     ASSERT_EQ(delays.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(delays[i], expected[i], 1e-9) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(delays[i], expected[i], 1e-9) << i;
 }
 
 TEST_F(Ads, aNightStartedWhileARetryWaitsAddsNoSecondTimer) {
     placement.failures.allLoads = true;
     ASSERT_TRUE(driver.start("StartScene"));
     AdsManager::loadInterstitialAd();  // fails at 0.5; retried at 1.5, fails at 2.0
-    driver.runUntil(2.2);               // the next retry waits until 4.0
-    goTo("Night1");                     // its own load fails at about 2.7, while the timer waits
+    driver.runUntil(2.2);              // the next retry waits until 4.0
+    goTo("Night1");                    // its own load fails at about 2.7, while the timer waits
     const std::size_t afterTheNightStart = placement.loads().size();
     driver.runUntil(4.05);
     EXPECT_EQ(placement.loads().size(), afterTheNightStart + 1);

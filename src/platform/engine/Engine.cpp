@@ -240,6 +240,7 @@ bool Engine::runFrame(double time) {
         pendingScene_.reset();
         switchScene(index);
     }
+    for (const auto& hook : frameHooks_) hook(*this);
     if (onRender) onRender(*this);
     return true;
 }

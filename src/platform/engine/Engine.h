@@ -70,6 +70,9 @@ public:
     double time() const { return time_; }
     std::uint64_t frameCount() const { return frame_; }
     std::function<void(Engine&)> onRender;
+    // Runs at the end of every frame that passed game time, before the render hook, in
+    // the order added: services that answer on the frame loop (the offline ad networks).
+    void addFrameHook(std::function<void(Engine&)> hook) { frameHooks_.push_back(std::move(hook)); }
 
     // --- Input --------------------------------------------------------------------
     void queueTap(Vec2 screen);
@@ -154,6 +157,7 @@ private:
     bool devEnvironment_ = false;
     std::uint64_t playerIds_ = 0;
     bool building_ = false;
+    std::vector<std::function<void(Engine&)>> frameHooks_;
 };
 
 }  // namespace qm

@@ -1,8 +1,7 @@
-// The two advertising SDKs as the game sees them: the ad-unit SDK (banners at a screen
-// anchor, full-screen advertisements with a loaded state) and the placement SDK (an
-// initialisation with a game identifier, loads and shows answered through listeners).
-// The desktop build ships an offline implementation of each that behaves like a network
-// and shows the game's own house advertisements; tests inject its failures.
+// The two advertising SDKs as the adapters in services/ see them: the ad-unit SDK (banners
+// at an anchor, full-screen advertisements with a loaded state) and the placement SDK
+// (loads and shows answered through listeners). The desktop's offline implementations
+// behave like a network and show the game's own house advertisements.
 #pragma once
 
 #include <cstddef>
@@ -55,7 +54,8 @@ public:
     virtual ~AdUnitSdk() = default;
     // Calls `completion` on the frame loop's thread once initialisation has ended.
     virtual void initialize(InitializationCompletion completion) = 0;
-    virtual std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, BannerAnchor anchor) = 0;
+    virtual std::shared_ptr<BannerView> createBanner(const std::string& adUnitId,
+                                                     BannerAnchor anchor) = 0;
     virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;
 };
 
@@ -63,14 +63,21 @@ public:
 
 enum class PlacementInitializationError { Internal, InvalidArgument };
 enum class PlacementLoadError { Initialization, Internal, InvalidArgument, NoFill, Timeout };
-enum class PlacementShowError { NotInitialized, NotReady, InvalidArgument, AlreadyShowing, Internal };
+enum class PlacementShowError {
+    NotInitialized,
+    NotReady,
+    InvalidArgument,
+    AlreadyShowing,
+    Internal
+};
 enum class PlacementShowCompletion { Skipped, Completed };
 
 class PlacementInitializationListener {
 public:
     virtual ~PlacementInitializationListener() = default;
     virtual void initializationCompleted() = 0;
-    virtual void initializationFailed(PlacementInitializationError error, const std::string& message) = 0;
+    virtual void initializationFailed(PlacementInitializationError error,
+                                      const std::string& message) = 0;
 };
 
 class PlacementLoadListener {
@@ -96,7 +103,8 @@ public:
 class PlacementSdk {
 public:
     virtual ~PlacementSdk() = default;
-    virtual void initialize(const std::string& gameId, bool testMode, PlacementInitializationListener* listener) = 0;
+    virtual void initialize(const std::string& gameId, bool testMode,
+                            PlacementInitializationListener* listener) = 0;
     virtual void load(const std::string& placementId, PlacementLoadListener* listener) = 0;
     virtual void show(const std::string& placementId, PlacementShowListener* listener) = 0;
     // Runs `task` on the frame loop's thread `seconds` from now, on the clock by which the
@@ -193,7 +201,8 @@ public:
     };
 
     void initialize(InitializationCompletion completion) override;
-    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, BannerAnchor anchor) override;
+    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId,
+                                             BannerAnchor anchor) override;
     std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
 
     bool initialized() const { return initialized_; }
@@ -226,7 +235,8 @@ public:
         std::string placementId;
     };
 
-    void initialize(const std::string& gameId, bool testMode, PlacementInitializationListener* listener) override;
+    void initialize(const std::string& gameId, bool testMode,
+                    PlacementInitializationListener* listener) override;
     void load(const std::string& placementId, PlacementLoadListener* listener) override;
     void show(const std::string& placementId, PlacementShowListener* listener) override;
     void runLater(double seconds, std::function<void()> task) override;
@@ -259,9 +269,9 @@ private:
     PlacementShowListener* cardListener_ = nullptr;
 };
 
-// Runs the queues' callbacks on the engine's frame loop: after every frame that passed
-// game time, before the render hook the front end had set, and makes the engine's game
-// time their clock. Call once, after the front end has set its render hook.
+// Runs the queues' callbacks on the engine's frame loop (a frame hook: after every frame
+// that passed game time, before the render hook) and makes the engine's game time their
+// clock. Call once per engine.
 void runOnFrameLoop(Engine& engine, std::vector<CallbackQueue*> queues);
 
 }  // namespace qm

@@ -18,7 +18,24 @@ constexpr int kResizeSettleFrames = 12;
 constexpr std::uint64_t kTextKeepFrames = 300;
 
 constexpr std::uint64_t kOverlayIds = 0xf000000000000000ull;
-enum OverlayPart : std::uint64_t { kHelpShade = 1, kHelpText, kHint, kFocusTop, kFocusBottom, kFocusLeft, kFocusRight };
+enum OverlayPart : std::uint64_t {
+    kHelpShade = 1,
+    kHelpText,
+    kHint,
+    kFocusTop,
+    kFocusBottom,
+    kFocusLeft,
+    kFocusRight,
+    kNoticeBack,
+    kNoticeText,
+    kCardBack,
+    kCardTitle,
+    kCardBody,
+    kCardFooter,
+    kCardCloseBack,
+    kCardCloseText,
+    kBanners = 0x100,  // two parts per banner from here
+};
 
 int px(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -264,6 +281,41 @@ void Renderer::finishPending() {
 
 void Renderer::addOverlay(const Overlay& overlay) {
     const float s = letterbox_.scale();
+    auto box = [&](Rect r) { return PixelRect{px(r.x * s), px(r.y * s), px(r.w * s), px(r.h * s)}; };
+    auto addText = [&](std::uint64_t id, const std::string& str, float size, Rect where, TextAlign align,
+                       std::uint32_t color) {
+        TextKey key{str, std::max(1, px(size * rasterScale_)), px(where.w * rasterScale_), align, false};
+        auto tex = text(key, px(where.w * rasterScale_));
+        if (!tex) return;
+        const float f = s / rasterScale_;
+        pushTexture(items_, kOverlayIds | id, *tex, {0, 0, tex->width, tex->height},
+                    {px(where.x * s) + px(static_cast<float>(tex->offsetX) * f),
+                     px(where.y * s) + px(static_cast<float>(tex->offsetY) * f),
+                     px(static_cast<float>(tex->width) * f), px(static_cast<float>(tex->height) * f)},
+                    color, std::nullopt);
+    };
+    auto fill = [&](std::uint64_t id, Rect where, std::uint32_t color) {
+        pushFill(items_, kOverlayIds | id, box(where), color, std::nullopt);
+    };
+
+    for (std::size_t i = 0; i < overlay.banners.size(); ++i) {
+        const Rect& b = overlay.banners[i];
+        fill(kBanners + 2 * i, b, 0xf2261c14u);
+        addText(kBanners + 2 * i + 1, "Quillmarsh \u2014 the night shift is hiring. Play tonight!", 30,
+                {b.x + 20, b.y + 24, b.w - 40, b.h - 30}, TextAlign::Center, 0xfff0d89au);
+    }
+    if (overlay.card) {
+        fill(kCardBack, {0, 0, kLogicalWidth, kLogicalHeight}, 0xff140e0bu);
+        addText(kCardTitle, "QUILLMARSH", 150, {160, 250, 1600, 200}, TextAlign::Center, 0xfff0d89au);
+        addText(kCardBody, "Six hours. Four birds. Two doors that close.\nThe night shift starts at midnight.", 48,
+                {160, 500, 1600, 200}, TextAlign::Center, 0xffe8e2d6u);
+        addText(kCardFooter, "A house advertisement \u00b7 tap to find out more \u00b7 Esc or Close to go back", 30,
+                {160, 900, 1600, 60}, TextAlign::Center, 0xffa8a092u);
+        fill(kCardCloseBack, overlay.cardClose, 0xff4a403au);
+        addText(kCardCloseText, "\u2715  Close", 40,
+                {overlay.cardClose.x, overlay.cardClose.y + 18, overlay.cardClose.w, overlay.cardClose.h - 18},
+                TextAlign::Center, 0xfff0ece0u);
+    }
     if (overlay.focus) {
         const Rect& f = *overlay.focus;
         const int t = std::max(2, px(5 * s)), m = px(6 * s);
@@ -274,25 +326,16 @@ void Renderer::addOverlay(const Overlay& overlay) {
         pushFill(items_, kOverlayIds | kFocusLeft, {r.x, r.y + t, t, r.h - 2 * t}, c, std::nullopt);
         pushFill(items_, kOverlayIds | kFocusRight, {r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c, std::nullopt);
     }
-    auto addText = [&](std::uint64_t id, const std::string& str, float size, Rect box, TextAlign align,
-                       std::uint32_t color) {
-        TextKey key{str, std::max(1, px(size * rasterScale_)), px(box.w * rasterScale_), align, false};
-        auto tex = text(key, px(box.w * rasterScale_));
-        if (!tex) return;
-        const float f = s / rasterScale_;
-        pushTexture(items_, id, *tex, {0, 0, tex->width, tex->height},
-                    {px(box.x * s) + px(static_cast<float>(tex->offsetX) * f),
-                     px(box.y * s) + px(static_cast<float>(tex->offsetY) * f),
-                     px(static_cast<float>(tex->width) * f), px(static_cast<float>(tex->height) * f)},
-                    color, std::nullopt);
-    };
+    if (!overlay.notice.empty()) {
+        fill(kNoticeBack, {560, 900, 800, 90}, 0xe0181614u);
+        addText(kNoticeText, overlay.notice, 36, {580, 920, 760, 60}, TextAlign::Center, 0xfff0ece0u);
+    }
     if (!overlay.hint.empty()) {
-        addText(kOverlayIds | kHint, overlay.hint, 26, {1320, 1030, 580, 40}, TextAlign::Right, 0xccd8d4c8u);
+        addText(kHint, overlay.hint, 26, {1320, 1030, 580, 40}, TextAlign::Right, 0xccd8d4c8u);
     }
     if (!overlay.help.empty()) {
-        pushFill(items_, kOverlayIds | kHelpShade, {0, 0, letterbox_.viewport().w, letterbox_.viewport().h},
-                 0xd8000000u, std::nullopt);
-        addText(kOverlayIds | kHelpText, overlay.help, 34, {200, 90, 1520, 900}, TextAlign::Left, 0xfff0ece0u);
+        fill(kHelpShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xd8000000u);
+        addText(kHelpText, overlay.help, 32, {200, 80, 1520, 940}, TextAlign::Left, 0xfff0ece0u);
     }
 }
 

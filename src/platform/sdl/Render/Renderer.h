@@ -31,6 +31,10 @@ struct Overlay {
     const SceneObject* pressed = nullptr;   // the button held down under the pointer
     std::string help;                       // the key help, over everything, when set
     std::string hint;                       // a small line at the bottom right, when set
+    std::string notice;                     // a short message over the bottom centre, when set
+    std::vector<Rect> banners;              // house banners on the screen
+    bool card = false;                      // the house full-screen advertisement is up
+    Rect cardClose;                         // its close button
 };
 
 struct FrameStats {
