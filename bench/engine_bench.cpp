@@ -35,7 +35,7 @@ protected:
     }
 };
 
-void schedulerFrames(benchmark::State& state) {
+void BM_SchedulerFrame(benchmark::State& state) {
     FakeResources resources;
     Engine engine(resources);
     Swarm* swarm = nullptr;
@@ -60,7 +60,7 @@ void schedulerFrames(benchmark::State& state) {
         static_cast<double>(swarm->wakes - wakesBefore) / static_cast<double>(frame - framesBefore);
     state.SetItemsProcessed(static_cast<std::int64_t>(swarm->wakes - wakesBefore));
 }
-BENCHMARK(schedulerFrames)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SchedulerFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A script with a little work in each update: it sways its object and keeps a reading.
 class Sway : public Script {
@@ -95,7 +95,7 @@ protected:
 // 1,000 objects: 10 rooms of 9 panels of 10 leaves (the rooms and panels among them).
 // Every tenth object carries a script (100 in all); every fifth script runs a flicker
 // routine, and every fifth another waits on a condition.
-void sceneFrame(benchmark::State& state) {
+void BM_SceneFrame(benchmark::State& state) {
     FakeResources resources;
     Engine engine(resources);
     int objects = 0;
@@ -149,7 +149,7 @@ void sceneFrame(benchmark::State& state) {
     state.counters["scripts"] = scripts;
     state.counters["routines"] = routines;
 }
-BENCHMARK(sceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qm

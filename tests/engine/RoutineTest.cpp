@@ -76,13 +76,11 @@ protected:
 
 // A scene "Night" with one object "Clock" carrying a Timer.
 Timer& buildClock(Harness& h, std::function<void(Timer&)> onStart = {}) {
-    Timer* timer = nullptr;
-    h.engine.addScene("Night", [&timer, onStart](SceneObject& root, Engine&) {
-        timer = &root.addChild("Clock").addScript<Timer>();
-        timer->onStartDo = onStart;
+    h.engine.addScene("Night", [onStart](SceneObject& root, Engine&) {
+        root.addChild("Clock").addScript<Timer>().onStartDo = onStart;
     });
     EXPECT_TRUE(h.driver.start("Night"));
-    return *timer;
+    return static_cast<Timer&>(*h.driver.find("Clock")->scripts().front());
 }
 
 // --- When a routine runs and wakes ------------------------------------------------------
