@@ -51,7 +51,7 @@ private:
     bool isMissing(std::string_view path) const;
 };
 
-// The game's own files: pictures are .svg and sounds .wav or .ogg files under any of
+// The game's own files: pictures are .svg and sounds .wav files under any of
 // the given roots (the source assets, then the generated ones), indexed once.
 class FileResources : public Resources {
 public:
