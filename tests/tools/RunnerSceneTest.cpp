@@ -132,6 +132,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunnerDrag,
                                            DragCase{2.0, 0, 240},     // held at the office's edge
                                            DragCase{2.0, 1560, -240}));
 
+TEST(RunnerScenes, tapShareOnTheVictoryScreenReachesTheShareSheetOnce) {
+    // The custom night with nobody in it: a quiet night to 6 AM.
+    InProcess run("CustomNightmare", 361, {"10 tap share", "360 tap share"});
+    for (const char* key : {"BertHere", "RonaldHere", "PollyHere", "GarryHere", "ToysHere"}) run.store.setInt(key, 0);
+    Runner runner(run.options, run.resources, run.store, run.trace);
+    runner.run();
+    run.trace.flush();
+    const ParsedTrace trace = ParsedTrace::of(run.out);
+    const auto actions = trace.ofKind("action");
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_TRUE((*actions[0])["hit"].isNull());  // no share button during the night
+    EXPECT_EQ((*actions[1])["hit"].str(), "VictoryScreen/ShareButton");
+    ASSERT_EQ(runner.shareBridge().messages.size(), 1u);
+    EXPECT_NE(runner.shareBridge().messages[0].text.find("Can you beat it?"), std::string::npos);
+}
+
 TEST(RunnerScenes, theGamesSceneListIsTheDefault) {
     InProcess run("Night7", 0, {});
     Runner runner(run.options, run.resources, run.store, run.trace);

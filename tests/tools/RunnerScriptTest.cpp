@@ -28,8 +28,8 @@ TEST_P(GoodActionLine, parsesToItsTimeVerbAndTargets) {
     const auto why = parseActionLine(c.line, a);
     ASSERT_FALSE(why) << *why;
     EXPECT_DOUBLE_EQ(a.time, c.time);
-    ASSERT_NE(a.spec, nullptr);
-    EXPECT_EQ(a.spec->verb, c.verb);
+    ASSERT_NE(a.type, nullptr);
+    EXPECT_EQ(a.type->verb, c.verb);
     EXPECT_EQ(a.text, c.text);
     EXPECT_EQ(a.paths, c.paths);
 }

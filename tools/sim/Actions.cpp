@@ -107,7 +107,7 @@ std::optional<std::string> runSnapshot(ActionHost& host, const Action&) {
     return std::nullopt;
 }
 
-constexpr ActionSpec kActions[] = {
+constexpr ActionType kActions[] = {
     {"tap", "tap TARGET", parseTap, runTap},
     {"cam", "cam ROOM", parseCam, runTap},
     {"tap-path", "tap-path A/B/C", parseTapPath, runTap},
@@ -118,7 +118,7 @@ constexpr ActionSpec kActions[] = {
 
 }  // namespace
 
-std::span<const ActionSpec> actionTable() { return kActions; }
+std::span<const ActionType> actionTable() { return kActions; }
 
 const std::vector<TapTarget>& tapTargets() {
     static const std::vector<TapTarget> targets = {
@@ -132,7 +132,8 @@ const std::vector<TapTarget>& tapTargets() {
         {"mask", {"Office/GooseMask"}},
         // Whichever end of the night is up.
         {"close-level", {"VictoryScreen/CloseLevelButton", "endScreen/CloseLevelButton"}},
-        {"share", {"VictoryScreen/ShareButton"}},
+        // The story night's victory screen, or the endless night's end screen.
+        {"share", {"VictoryScreen/ShareButton", "endScreen/ShareButton"}},
     };
     return targets;
 }
@@ -152,16 +153,16 @@ std::optional<std::string> parseActionLine(std::string_view line, Action& out) {
     const std::string_view args = verbEnd == std::string_view::npos ? std::string_view{} : trim(text.substr(verbEnd));
 
     const auto table = actionTable();
-    const auto spec = std::find_if(table.begin(), table.end(), [&](const ActionSpec& s) { return s.verb == verb; });
-    if (spec == table.end()) {
+    const auto type = std::find_if(table.begin(), table.end(), [&](const ActionType& s) { return s.verb == verb; });
+    if (type == table.end()) {
         return "unknown action " + quote(text) + " (actions: " +
-               joinNames(table, [](const ActionSpec& s) { return std::string(s.usage); }) + ")";
+               joinNames(table, [](const ActionType& s) { return std::string(s.usage); }) + ")";
     }
     Action action;
     action.time = *time;
     action.text = std::string(text);
-    action.spec = &*spec;
-    if (auto why = spec->parse(args, action)) return quote(text) + ": " + *why;
+    action.type = &*type;
+    if (auto why = type->parse(args, action)) return quote(text) + ": " + *why;
     out = std::move(action);
     return std::nullopt;
 }

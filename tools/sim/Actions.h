@@ -30,18 +30,18 @@ public:
     virtual void snapshot() = 0;
 };
 
-struct ActionSpec;
+struct ActionType;
 
 struct Action {
     double time = 0;          // seconds of the runner's clock
     std::string text;         // the action as given, for the trace
-    const ActionSpec* spec = nullptr;
+    const ActionType* type = nullptr;
     std::vector<std::string> paths;  // the objects a tap goes to, in order of preference
     std::array<double, 5> numbers{};
     bool flag = false;
 };
 
-struct ActionSpec {
+struct ActionType {
     std::string_view verb;
     std::string_view usage;  // for messages: "tap TARGET"
     // Checks and stores the arguments (the text after the verb, trimmed); returns why
@@ -51,7 +51,7 @@ struct ActionSpec {
     std::optional<std::string> (*run)(ActionHost& host, const Action& action);
 };
 
-std::span<const ActionSpec> actionTable();
+std::span<const ActionType> actionTable();
 
 // The named tap targets of `tap TARGET`, each with its paths in order of preference.
 struct TapTarget {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "Json.h"
 #include "Parse.h"
@@ -13,15 +12,21 @@ namespace qm::sim {
 
 namespace {
 
+// Far more than any script; a device such as /dev/zero must not hang the runner.
+constexpr std::size_t kMaxScriptBytes = 64u << 20;
+
 std::optional<std::string> readFile(const std::filesystem::path& file, std::string& text) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) return "is a directory";
     std::ifstream in(file, std::ios::binary);
     if (!in) return "cannot be read";
-    std::ostringstream content;
-    content << in.rdbuf();
+    text.clear();
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) return "is larger than 64 MiB";
+    }
     if (in.bad()) return "cannot be read";
-    text = content.str();
     return std::nullopt;
 }
 

@@ -40,7 +40,7 @@ Runner::Runner(const Options& options, Resources& resources, SettingsStore& stor
       store_(store),
       trace_(trace),
       deviceLanguage_(options.deviceLanguage),
-      engine_(resources, Services{&store, this, &deviceLanguage_, nullptr, nullptr, nullptr}) {
+      engine_(resources, Services{&store, this, &deviceLanguage_, nullptr, nullptr, &share_}) {
     // As on a fresh start of the game, with this run's store and device language.
     Parameters::resetForTests();
     Parameters::configure(store_, deviceLanguage_);
@@ -70,7 +70,11 @@ bool Runner::hasScene() const { return engine_.sceneIndex(options_.scene) >= 0; 
 
 EndReason Runner::run() {
     trace_.setTime(0);
-    if (!engine_.startScene(options_.scene)) return EndReason::Scene;
+    if (!engine_.startScene(options_.scene)) {
+        writeState("end", EndReason::Scene);
+        trace_.flush();
+        return EndReason::Scene;
+    }
 
     const double dt = options_.dt;
     const auto& actions = options_.actions;
@@ -101,7 +105,7 @@ EndReason Runner::run() {
 void Runner::runAction(const Action& action) {
     currentAction_ = &action;
     actionWritten_ = false;
-    const std::optional<std::string> hit = action.spec->run(*this, action);
+    const std::optional<std::string> hit = action.type->run(*this, action);
     writeActionLine(hit);
     currentAction_ = nullptr;
 }

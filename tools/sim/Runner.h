@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DeviceLanguage.h"
+#include "platform/services/ShareBridge.h"
 
 namespace qm::sim {
 
@@ -42,6 +43,8 @@ public:
     EndReason run();
 
     Engine& engine() { return engine_; }
+    // The share sheet of this device: it records every step and message.
+    const RecordingShareBridge& shareBridge() const { return share_; }
 
     // Hooks for what plays along with the script (an automatic player): called in every
     // frame after that frame's actions and before it is played, with the runner's clock;
@@ -89,6 +92,7 @@ private:
     SettingsStore& store_;
     Trace& trace_;
     FixedDeviceLanguage deviceLanguage_;
+    RecordingShareBridge share_;
     Engine engine_;
     SceneView view_;
     SceneWatch* watch_ = nullptr;
