@@ -213,6 +213,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
         SceneObject& attack = addPictureObject(enemies, enemy, {0, 0, kLogicalWidth, kLogicalHeight},
                                                std::string("Images/Attacks/") + enemy);
         attack.space = Space::Screen;
+        attack.blocksTaps = true;  // the office under the attack picture is out of reach
         AudioPlayer& scream = attack.addAudio();
         scream.clip = engine.loadClip(std::string("audio/enemy voice/") + enemy + " scream");
         scream.playOnStart = true;
@@ -228,7 +229,11 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     gc.TextEnergy = addTextObject(computer, "TextEnergy", {40, 30, 300, 70}, "100%", 52).text();
     SceneObject& monitorButton =
         addButtonObject(computer, "MonitorButton", {610, 975, 700, 90}, "Images/Office/monitor button");
-    monitorButton.button()->addListener([&gc] { gc.OpenCamMenu(); });
+    // Once the night is over the monitor stays shut: the button lies over the attack
+    // picture, which takes every other tap.
+    monitorButton.button()->addListener([&gc] {
+        if (!gc.isGameOver) gc.OpenCamMenu();
+    });
 
     SceneObject& victory = addPictureObject(root, "VictoryScreen", {0, 0, kLogicalWidth, kLogicalHeight},
                                             "Images/Office/victory");

@@ -25,8 +25,6 @@ TEST_F(Attack, aBirdAtTheOpenLeftDoorAttacksWhenItsTimeThereIsUp) {
     runUntil(1);
     const double began = arrive("Bert", "Left Door", 7);
     EXPECT_TRUE(shown(at::enemy("Bert Left Door")));
-    EXPECT_TRUE(shown(at::kLeftDark));  // the doorways flicker dark as he arrives
-    EXPECT_TRUE(shown(at::kRightDark));
 
     runUntil(began + 7 - kFrame);
     EXPECT_FALSE(gc->isGameOver);
@@ -57,6 +55,23 @@ TEST_F(Attack, aBirdAtTheOpenLeftDoorAttacksWhenItsTimeThereIsUp) {
                                                      {"Time", 0},
                                                      {"Difficulty", normal()},
                                                      {"Energy", 10}}));
+}
+
+TEST_F(Attack, theLitDoorwaysFlickerDarkWhenABirdArrivesAndWhenItsTimeIsUp) {
+    startNight(1, DifficultyLevel::Normal);
+    press(at::kLeftLightButton);
+    press(at::kRightLightButton);
+    press(at::kLeftDoorButton);  // he stays out
+    runUntil(1);
+    const double began = arrive("Bert", "Left Door", 3);
+    const std::pair<double, bool> samples[] = {
+        {0, true}, {0.49, true}, {0.5, false}, {2.9, false}, {3.0, true}, {3.49, true}, {3.5, false}};
+    for (const auto& [t, dark] : samples) {
+        runUntil(began + t);
+        EXPECT_EQ(shown(at::kLeftDark), dark) << "at " << t << " s";
+        EXPECT_EQ(shown(at::kRightDark), dark) << "at " << t << " s";
+    }
+    EXPECT_FALSE(gc->isGameOver);
 }
 
 TEST_F(Attack, onlyTheDoorsStateWhenTheTimeIsUpCounts) {
@@ -174,6 +189,23 @@ TEST_F(Attack, anAttackHidesGarryStandingAtTheRightDoorAndStopsTheHum) {
     // The doors and lights are left as they are, under the screens.
     EXPECT_TRUE(gc->RightDoorIsClosed());
     EXPECT_TRUE(gc->leftLightIsOn);
+}
+
+TEST_F(Attack, whileTheAttackPictureShowsTheOfficeTakesNoTaps) {
+    for (const char* under : {at::kMonitorButton, at::kChargeButton, at::kTranscript, at::kGooseMask}) {
+        SCOPED_TRACE(under);
+        startNight();
+        runUntil(1);
+        gc->startRoutine(gc->Attack("Bert"));
+        ASSERT_TRUE(shown(at::enemy("Bert")));
+        tap(under);
+        // The monitor button is drawn over the attack picture and takes the tap, but the
+        // monitor stays shut; everything else is covered.
+        EXPECT_FALSE(gc->CamMenuIsOpen());
+        EXPECT_TRUE(eventsNamed("Charge Energy").empty());
+        EXPECT_TRUE(playsOf(sound::kGooseMask).empty());
+        EXPECT_FALSE(object(at::kTranscript).animator()->getBool("IsOpen"));
+    }
 }
 
 TEST_F(Attack, theGameOverPageIsAlwaysOneOfTheThreeNewspapers) {

@@ -166,12 +166,24 @@ TEST_F(Recharge, theButtonIgnoresPressesForTheDifficultysWait) {
 
 using PhoneCall = OfficeTest;
 
-TEST_F(PhoneCall, thePhoneRingsAtTheStartAndTheNightsCallBeginsWhenTheRingEnds) {
-    useGameFiles();  // the ring's length comes from the game's own sound
-    for (int n : {1, 4}) {
-        SCOPED_TRACE(n);
-        startNight(n, DifficultyLevel::Normal);
-        const std::string call = "audio/calls/call" + std::to_string(n);
+TEST_F(PhoneCall, thePhoneRingsAtTheStartAndTheNightsCallBeginsWhenTheRingEndsInThePlayersVoice) {
+    useGameFiles();  // the ring's length and the recordings are the game's own
+    struct Case {
+        SystemLanguage device;
+        int night;
+        const char* recording;
+    };
+    const Case cases[] = {
+        {SystemLanguage::English, 1, "audio/calls/en/call1"},
+        {SystemLanguage::Spanish, 4, "audio/calls/es/call4"},
+        {SystemLanguage::Ukrainian, 7, "audio/calls/uk/call7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recording);
+        store = MemoryStore();  // a first start on this device
+        language.set(c.device);
+        startNight(c.night, DifficultyLevel::Normal);
+        const std::string call = "audio/calls/call" + std::to_string(c.night);
         const auto rings = playsOf(sound::kRing);
         ASSERT_EQ(rings.size(), 1u);
         EXPECT_TRUE(rings[0].heard);
@@ -183,6 +195,7 @@ TEST_F(PhoneCall, thePhoneRingsAtTheStartAndTheNightsCallBeginsWhenTheRingEnds) 
         const auto calls = playsOf(call);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_TRUE(calls[0].heard);
+        EXPECT_EQ(calls[0].source, c.recording);
         EXPECT_NEAR(calls[0].time, 6.0, 1e-9);
         EXPECT_EQ(calls[0].player, &object("GameController"));
     }

@@ -68,16 +68,25 @@ TEST_F(DoorsAndLights, aLightButtonLightsItsOwnDoorwayWithTheHumAndASecondTapDar
 }
 
 TEST_F(DoorsAndLights, theHumRunsWhileEitherLightIsOnAndRestartsWithTheSecondLight) {
-    startNight();
-    press(at::kLeftLightButton);
-    press(at::kRightLightButton);
-    EXPECT_EQ(playsOf(sound::kHum).size(), 2u);  // the second light starts it from its beginning
-    press(at::kLeftLightButton);
-    EXPECT_TRUE(humming());
-    EXPECT_TRUE(shown(at::kLeftDark));
-    EXPECT_FALSE(shown(at::kRightDark));
-    press(at::kRightLightButton);
-    EXPECT_FALSE(humming());
+    for (const Side& first : kSides) {
+        const Side& second = &first == &kSides[0] ? kSides[1] : kSides[0];
+        SCOPED_TRACE(std::string(first.name) + " light first");
+        startNight();
+        press(first.lightButton);
+        runUntil(1);
+        press(second.lightButton);
+        const auto hums = playsOf(sound::kHum);
+        ASSERT_EQ(hums.size(), 2u);  // the second light starts it again from its beginning
+        EXPECT_EQ(hums[1].kind, PlayKind::Play);
+        EXPECT_EQ(hums[1].time, 1.0);
+
+        press(first.lightButton);
+        EXPECT_TRUE(humming());
+        EXPECT_TRUE(shown(first.dark));
+        EXPECT_FALSE(shown(second.dark));
+        press(second.lightButton);
+        EXPECT_FALSE(humming());
+    }
 }
 
 TEST_F(DoorsAndLights, withTheMonitorOpenTheDoorsAndLightsChangeNothingAndPlayNothing) {

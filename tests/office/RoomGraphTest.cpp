@@ -192,14 +192,17 @@ TEST_F(Polly, herFirstThreeStepsOnlyChangeHerPoseAndTheFourthIsARunForTheRightDo
         EXPECT_EQ(playsOf(sound::kPollyMove).size(), static_cast<std::size_t>(pose - 1));
     }
     EXPECT_TRUE(playsOf(sound::kPollyRun).empty());
+    press(at::kLeftLightButton);
+    press(at::kRightLightButton);
     runUntil(2);
+    ASSERT_FALSE(shown(at::kLeftDark));
 
     const double ran = now();
     step();
     EXPECT_EQ(night->pollyPosition, "Right Door");
     EXPECT_EQ(playsOf(sound::kPollyRun).size(), 1u);
     EXPECT_EQ(playsOf(sound::kPollyMove).size(), 3u);
-    EXPECT_TRUE(shown(at::kLeftDark));  // the lights flicker as she runs
+    EXPECT_TRUE(shown(at::kLeftDark));  // the lit doorways flicker dark as she runs
     EXPECT_TRUE(shown(at::kRightDark));
 
     press(at::kRightDoorButton);
