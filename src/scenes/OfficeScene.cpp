@@ -169,6 +169,13 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
                                                    {kOfficeWidth - 510, 570, 110, 110},
                                                    "Images/Office/light button", gc);
 
+    // The darkness of the blackout covers the office but not the clock, the recharge
+    // button and the transcript drawn after it, so the player can still find the button.
+    SceneObject& dark = addPictureObject(root, "dark", {0, 0, kLogicalWidth, kLogicalHeight}, "Images/Office/dark");
+    dark.space = Space::Screen;
+    dark.hide();
+    gc.dark = &dark;
+
     // The clock, the recharge button and the transcript, fixed on the screen.
     SceneObject& hud = addObject(root, "HUD", {});
     hud.space = Space::Screen;
@@ -182,7 +189,8 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     callText.gameController = &gc;
     callText.text = addTextObject(transcript, "TranscriptText", {24, 56, 472, 420}, "", 24).text();
 
-    // Enemies seen from the office, the darkness over the doorways and the attack pictures.
+    // Enemies seen from the office, the darkness over the doorways and the attack pictures,
+    // which cover everything but the monitor and the computer.
     SceneObject& enemies = addObject(root, "enemies", {});
     gc.enemies = &enemies;
     struct DoorPicture {
@@ -205,10 +213,6 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     rightDark.space = Space::World;
     gc.leftDark = &leftDark;
     gc.rightDark = &rightDark;
-    SceneObject& dark = addPictureObject(enemies, "dark", {0, 0, kLogicalWidth, kLogicalHeight}, "Images/Office/dark");
-    dark.space = Space::Screen;
-    dark.hide();
-    gc.dark = &dark;
     for (const char* enemy : {"Bert", "Ronald", "Polly", "Garry"}) {
         SceneObject& attack = addPictureObject(enemies, enemy, {0, 0, kLogicalWidth, kLogicalHeight},
                                                std::string("Images/Attacks/") + enemy);
