@@ -23,7 +23,7 @@ const std::vector<SoundAsset>& gameSounds() {
             {"audio/office/electricity", 2.0, SoundShape::Hum},
             {"audio/office/static", 0.75, SoundShape::Noise},
             {"audio/office/goose mask", 0.7, SoundShape::Voice},
-            {"audio/menu/theme", 8.0, SoundShape::Music},
+            {"audio/menu/theme", 10.0, SoundShape::Music},  // an 8 s phrase and the tail over the next
         };
         for (int n = 1; n <= 6; ++n) {
             s.push_back({"audio/scare noise/scare noise" + std::to_string(n), 1.2 + 0.2 * n, SoundShape::Noise});

@@ -200,7 +200,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     const DoorPicture doorPictures[] = {
         {"Bert Left Door", {-1160, -420, 330, 840}},   {"Ronald Left Door", {-1160, -420, 330, 840}},
         {"Bert Right Door", {830, -420, 330, 840}},    {"Ronald Right Door", {830, -420, 330, 840}},
-        {"Garry Right Door", {830, -420, 330, 840}},   {"Garry 3-A", {-760, -380, 300, 360}},
+        {"Garry Right Door", {830, -420, 330, 840}},   {"Garry 3-A", {-760, -380, 300, 240}},
     };
     for (const auto& d : doorPictures) {
         SceneObject& o = addPictureObject(enemies, d.name, d.rect, std::string("Images/Office/Enemies/") + d.name);
