@@ -79,6 +79,22 @@ TEST_F(Taps, reachTheTopmostActiveObjectThatTakesThemThroughPlainPictures) {
     }
 }
 
+TEST_F(Taps, followTheDrawingLayersBeforeSceneOrder) {
+    // Left is earlier in the scene than Right, which lies over it; a higher layer lifts it
+    // back on top, and its children with it.
+    EXPECT_EQ(hitAt({550, 200}), "Right");
+    h.driver.find("Left")->layer = 1;
+    EXPECT_EQ(hitAt({550, 200}), "Left");
+    const auto order = h.engine.drawOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back()->path(), "Left");
+    // A child that sets a lower layer of its own drops under its parent's siblings.
+    SceneObject& door = *h.driver.find("Door");
+    door.layer = 2;
+    door.child("Knob")->layer = 0;
+    EXPECT_EQ(hitAt({160, 160}), "Door");
+}
+
 TEST_F(Taps, reachObjectsOnceTheyAreShown) {
     h.driver.find("Closet")->show();
     h.driver.find("Hidden")->show();

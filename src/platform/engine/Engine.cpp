@@ -255,20 +255,34 @@ void Engine::queueFocus(bool hasFocus) {
     input_.push_back({InputEvent::Kind::Focus, {}, hasFocus});
 }
 
-namespace {
-SceneObject* hitIn(SceneObject& o, Vec2 p) {
-    if (!o.activeInHierarchy()) return nullptr;
-    // Later siblings draw over earlier ones and children over their parents.
-    for (std::size_t i = o.childCount(); i-- > 0;) {
-        if (SceneObject* hit = hitIn(o.childAt(i), p)) return hit;
+std::vector<SceneObject*> Engine::drawOrder() const {
+    std::vector<SceneObject*> out;
+    if (!root_) return out;
+    bool layered = false;
+    std::vector<SceneObject*> stack{root_.get()};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        out.push_back(o);
+        layered = layered || o->layer.has_value();
+        for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(&o->childAt(i));
     }
-    if (o.takesTaps() && o.screenRect().contains(p)) return &o;
-    return nullptr;
+    if (layered) {
+        std::stable_sort(out.begin(), out.end(), [](const SceneObject* a, const SceneObject* b) {
+            return a->effectiveLayer() < b->effectiveLayer();
+        });
+    }
+    return out;
 }
-}  // namespace
 
 SceneObject* Engine::hitTest(Vec2 screen) const {
-    return root_ ? hitIn(*root_, screen) : nullptr;
+    const std::vector<SceneObject*> order = drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        SceneObject* o = *it;
+        if (o->takesTaps() && o->screenRect().contains(screen)) return o;
+    }
+    return nullptr;
 }
 
 SceneObject* Engine::tapAt(Vec2 screen) {

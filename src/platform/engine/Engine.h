@@ -84,6 +84,8 @@ public:
     bool hasFocus() const { return focus_; }
     // The topmost active object under the point that takes taps, or nullptr.
     SceneObject* hitTest(Vec2 screen) const;
+    // Every active object, bottom first: by layer, then in scene order.
+    std::vector<SceneObject*> drawOrder() const;
     // Delivers a tap now (the headless driver's shortcut); returns what received it.
     SceneObject* tapAt(Vec2 screen);
 

@@ -73,6 +73,13 @@ Vec3 SceneObject::worldPosition() const {
     return parent_ ? parent_->worldPosition() + position : position;
 }
 
+int SceneObject::effectiveLayer() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (o->layer) return *o->layer;
+    }
+    return 0;
+}
+
 Space SceneObject::effectiveSpace() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
         if (o->space != Space::Inherit) return o->space;

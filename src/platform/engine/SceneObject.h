@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,11 @@ public:
     Vec3 position;
     Vec2 size;
     Space space = Space::Inherit;
+    // Drawing layer: objects draw by layer, then in scene order (children over their
+    // parent, later siblings over earlier); taps follow the same order. Unset, an object
+    // is on its parent's layer.
+    std::optional<int> layer;
+    int effectiveLayer() const;
     Vec3 worldPosition() const;
     Space effectiveSpace() const;
     // The object's rectangle on the logical screen, through the main camera if in world space.
