@@ -28,6 +28,22 @@ namespace {
 constexpr float kOfficeWidth = 2400;
 constexpr float kPanX = (kOfficeWidth - kLogicalWidth) / 2;
 
+// Drawing layers. A bird at a door stands behind the door when it is shut and under the
+// doorway's darkness; the attack pictures cover the whole office and its clock; the
+// monitor, the computer and the end screens lie over everything.
+namespace layer {
+constexpr int kOffice = 0;
+constexpr int kDoorway = 1;   // the birds at the doors and in the pantry window
+constexpr int kDoors = 2;
+constexpr int kDoorDark = 3;  // the darkness over each doorway
+constexpr int kBlackout = 4;
+constexpr int kHud = 5;
+constexpr int kAttack = 6;
+constexpr int kMonitor = 7;
+constexpr int kComputer = 8;
+constexpr int kScreens = 9;
+}  // namespace layer
+
 // The camera feed's rectangle on the monitor.
 constexpr Rect kFeed{160, 110, 1280, 720};
 
@@ -57,6 +73,7 @@ T& addButtonScript(SceneObject& parent, const char* name, Rect rect, const char*
 void buildMonitor(SceneObject& root, Engine& engine, GameController& gc, OfficeScene& out) {
     SceneObject& camMenu = addObject(root, "camMenu", {0, 0, kLogicalWidth, kLogicalHeight});
     camMenu.blocksTaps = true;
+    camMenu.layer = layer::kMonitor;
     camMenu.addPicture().path = engine.loadPicture("Images/Office/monitor");
     gc.camMenu = &camMenu;
 
@@ -142,13 +159,16 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     // The office itself, in world space centred on the camera's rest position.
     SceneObject& office = addObject(root, "Office", {-kOfficeWidth / 2, -kLogicalHeight / 2, 0, 0});
     office.space = Space::World;
+    office.layer = layer::kOffice;
     out.office = &office;
     addPictureObject(office, "Background", {0, 0, kOfficeWidth, kLogicalHeight}, "Images/Office/office");
     SceneObject& leftDoor = addPictureObject(office, "LeftDoor", {40, 120, 330, 840}, "Images/Office/left door");
+    leftDoor.layer = layer::kDoors;
     leftDoor.addAnimator().setBool("isOpen", true);
     gc.leftDoor = &leftDoor.addScript<LefttDoor>();
     SceneObject& rightDoor =
         addPictureObject(office, "RightDoor", {kOfficeWidth - 370, 120, 330, 840}, "Images/Office/right door");
+    rightDoor.layer = layer::kDoors;
     rightDoor.addAnimator().setBool("isOpen", true);
     gc.rightDoor = &rightDoor.addScript<RightDoor>();
 
@@ -173,11 +193,13 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     // button and the transcript drawn after it, so the player can still find the button.
     SceneObject& dark = addPictureObject(root, "dark", {0, 0, kLogicalWidth, kLogicalHeight}, "Images/Office/dark");
     dark.space = Space::Screen;
+    dark.layer = layer::kBlackout;
     dark.hide();
     gc.dark = &dark;
 
     // The clock, the recharge button and the transcript, fixed on the screen.
     SceneObject& hud = addObject(root, "HUD", {});
+    hud.layer = layer::kHud;
     hud.space = Space::Screen;
     gc.TextTime = addTextObject(hud, "TextTime", {1600, 30, 290, 70}, "", 52).text();
     gc.TextTime->align = TextAlign::Right;
@@ -205,18 +227,22 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     for (const auto& d : doorPictures) {
         SceneObject& o = addPictureObject(enemies, d.name, d.rect, std::string("Images/Office/Enemies/") + d.name);
         o.space = Space::World;
+        o.layer = layer::kDoorway;
         o.hide();
     }
     SceneObject& leftDark = addPictureObject(enemies, "leftDark", {-1200, -540, 390, 1080}, "Images/Office/left dark");
     leftDark.space = Space::World;
+    leftDark.layer = layer::kDoorDark;
     SceneObject& rightDark = addPictureObject(enemies, "rightDark", {810, -540, 390, 1080}, "Images/Office/right dark");
     rightDark.space = Space::World;
+    rightDark.layer = layer::kDoorDark;
     gc.leftDark = &leftDark;
     gc.rightDark = &rightDark;
     for (const char* enemy : {"Bert", "Ronald", "Polly", "Garry"}) {
         SceneObject& attack = addPictureObject(enemies, enemy, {0, 0, kLogicalWidth, kLogicalHeight},
                                                std::string("Images/Attacks/") + enemy);
         attack.space = Space::Screen;
+        attack.layer = layer::kAttack;
         attack.blocksTaps = true;  // the office under the attack picture is out of reach
         AudioPlayer& scream = attack.addAudio();
         scream.clip = engine.loadClip(std::string("audio/enemy voice/") + enemy + " scream");
@@ -229,6 +255,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     // The computer: the energy, and the button that opens and closes the monitor. It is
     // drawn over the monitor so the same button closes it; the blackout hides it.
     SceneObject& computer = addObject(root, "computer", {});
+    computer.layer = layer::kComputer;
     gc.computer = &computer;
     gc.TextEnergy = addTextObject(computer, "TextEnergy", {40, 30, 300, 70}, "100%", 52).text();
     SceneObject& monitorButton =
@@ -242,6 +269,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     SceneObject& victory = addPictureObject(root, "VictoryScreen", {0, 0, kLogicalWidth, kLogicalHeight},
                                             "Images/Office/victory");
     victory.blocksTaps = true;
+    victory.layer = layer::kScreens;
     addTextObject(victory, "Title", {560, 380, 800, 160}, "06:00 AM", 120).text()->align = TextAlign::Center;
     addButtonObject(victory, "CloseLevelButton", {760, 820, 400, 110}, "Images/Office/continue button")
         .button()
@@ -256,6 +284,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     SceneObject& endScreen = addObject(root, "endScreen", {0, 0, kLogicalWidth, kLogicalHeight});
     endScreen.addPicture();
     endScreen.blocksTaps = true;
+    endScreen.layer = layer::kScreens;
     addButtonObject(endScreen, "CloseLevelButton", {760, 940, 400, 110}, "Images/Office/continue button")
         .button()
         ->addListener([&gc] { gc.CloseLevel(); });
