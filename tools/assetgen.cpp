@@ -1,6 +1,7 @@
-// Makes the game's generated assets: every sound as a WAV file synthesised from a seed,
-// with the exact length the game's timing relies on, and a plain stand-in SVG for every
-// picture that has no drawing under assets/ yet.
+// Makes the game's generated assets: every sound as a WAV file synthesised from a seed
+// (tools/sound/: each sound designed from oscillators, noise, filters, ringing modes and
+// a little reverb), with the exact length the game's timing relies on, and a plain
+// stand-in SVG for every picture that has no drawing under assets/ yet.
 //   quillmarsh-assetgen OUTPUT_DIR SOURCE_ASSETS_DIR
 #include <algorithm>
 #include <cmath>
@@ -11,66 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Random.h"
 #include "scenes/AssetList.h"
+#include "sound/Sounds.h"
 
 namespace fs = std::filesystem;
-using qm::SoundShape;
 
 namespace {
 
-constexpr int kRate = 22050;
-constexpr double kPi = 3.14159265358979323846;
-
-std::uint64_t hashOf(const std::string& s) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
-
-std::vector<float> synthesise(const qm::SoundAsset& sound) {
-    const auto count = static_cast<std::size_t>(std::llround(sound.seconds * kRate));
-    std::vector<float> out(count);
-    qm::Random random(hashOf(sound.path));
-    const double base = 110.0 * std::pow(2.0, random.rangeInt(0, 24) / 12.0);
-    double low = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double p = static_cast<double>(i) / static_cast<double>(count);
-        const double noise = random.rangeFloat(-1, 1);
-        low += 0.08 * (noise - low);
-        double v = 0;
-        switch (sound.shape) {
-        case SoundShape::Click: v = noise * std::exp(-t * 60); break;
-        case SoundShape::Tone: v = std::sin(2 * kPi * base * 2 * t) * (1 - p); break;
-        case SoundShape::Noise: v = low * 2.5 * std::sin(kPi * p); break;
-        case SoundShape::Hum:
-            // Whole cycles of 60 Hz, so the loop joins itself without a click.
-            v = 0.4 * std::sin(2 * kPi * 60 * t) + 0.15 * std::sin(2 * kPi * 180 * t);
-            break;
-        case SoundShape::Ring: {
-            const bool on = std::fmod(t, 3.0) < 1.2;
-            v = on ? 0.5 * std::sin(2 * kPi * 440 * t) * (std::sin(2 * kPi * 20 * t) > 0 ? 1 : 0.3) : 0;
-            break;
-        }
-        case SoundShape::Voice: {
-            const double f = base * (1.5 - p) * (1 + 0.05 * std::sin(2 * kPi * 7 * t));
-            v = (0.6 * std::sin(2 * kPi * f * t) + 0.3 * low) * std::sin(kPi * p);
-            break;
-        }
-        case SoundShape::Music: {
-            const int step = static_cast<int>(t * 2);  // a note every half second
-            static const int kNotes[] = {0, 3, 7, 3, 0, -2, 0, 3, 5, 3, 2, 0, -2, -5, -2, 0};
-            const double f = 220 * std::pow(2.0, kNotes[step % 16] / 12.0);
-            v = 0.3 * std::sin(2 * kPi * f * t) * (1 - std::fmod(t * 2, 1.0) * 0.7);
-            break;
-        }
-        case SoundShape::Speech: v = 0.05 * low; break;
-        }
-        out[i] = static_cast<float>(std::clamp(v, -1.0, 1.0));
-    }
-    return out;
-}
+constexpr int kRate = qm::sound::kRate;
 
 void put16(std::ofstream& f, std::uint16_t v) { f.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8)); }
 void put32(std::ofstream& f, std::uint32_t v) {
@@ -94,7 +43,10 @@ bool writeWav(const fs::path& file, const std::vector<float>& samples) {
     put16(f, 16);
     f.write("data", 4);
     put32(f, bytes);
-    for (float s : samples) put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(s * 30000)));
+    for (float s : samples) {
+        const long v = std::clamp(std::lround(s * 32767.0), -32767L, 32767L);
+        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    }
     return static_cast<bool>(f);
 }
 
@@ -131,7 +83,7 @@ int main(int argc, char** argv) {
     const fs::path out = argv[1];
     const fs::path source = argv[2];
     for (const auto& sound : qm::gameSounds()) {
-        if (!writeWav(out / (sound.path + ".wav"), synthesise(sound))) {
+        if (!writeWav(out / (sound.path + ".wav"), qm::sound::synthesise(sound))) {
             std::cerr << "quillmarsh-assetgen: cannot write " << sound.path << "\n";
             return 1;
         }

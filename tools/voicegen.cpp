@@ -122,7 +122,7 @@ bool writeWav(const fs::path& file, const Pcm& pcm) {
     f.write("data", 4);
     put32(f, bytes);
     for (float s : pcm.samples) {
-        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32000)));
+        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767)));
     }
     return static_cast<bool>(f);
 }
@@ -164,6 +164,13 @@ Pcm phoneLine(const Pcm& in, std::uint64_t seed) {
         x += 0.012 * random.rangeFloat(-1, 1);
         if (random.rangeInt(0, 4000) == 0) x += 0.35 * random.rangeFloat(-1, 1);
         out.samples.push_back(static_cast<float>(x));
+    }
+    // Crackle may poke over the limiter: bring the loudest sample down to -1 dBFS.
+    float peak = 0;
+    for (float v : out.samples) peak = std::max(peak, std::fabs(v));
+    const float ceiling = 0.891f;  // -1 dBFS
+    if (peak > ceiling) {
+        for (float& v : out.samples) v *= ceiling / peak;
     }
     return out;
 }
