@@ -1,7 +1,5 @@
 #include "office/CameraScript.h"
 
-#include <algorithm>
-
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -23,8 +21,15 @@ void CameraScript::update(float) {
     const Vec3 from = camera->screenToWorld(hit_position);
     const Vec3 to = camera->screenToWorld(current_position);
     Vec3 next = camera_position - (to - from);
-    next.x = std::clamp(next.x, -maxX, maxX);
-    next.y = std::clamp(next.y, -maxY, maxY);
+    // Above the upper bound becomes the upper bound, below the lower bound the lower one
+    // (in that order, so even inverted bounds give a defined answer).
+    auto limit = [](float v, float bound) {
+        if (v > bound) v = bound;
+        if (v < -bound) v = -bound;
+        return v;
+    };
+    next.x = limit(next.x, maxX);
+    next.y = limit(next.y, maxY);
     object().position = next;
 }
 

@@ -203,7 +203,8 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     hud.space = Space::Screen;
     gc.TextTime = addTextObject(hud, "TextTime", {1600, 30, 290, 70}, "", 52).text();
     gc.TextTime->align = TextAlign::Right;
-    SceneObject& charge = addButtonObject(hud, "ChargeButton", {40, 950, 250, 100}, "Images/Office/charge button");
+    // Right of the energy readout, where the recorded calls say it is.
+    SceneObject& charge = addButtonObject(hud, "ChargeButton", {270, 20, 250, 100}, "Images/Office/charge button");
     gc.ChargeButton = charge.button();
     SceneObject& transcript = addPictureObject(hud, "Transcript", {620, 110, 520, 500}, "Images/Office/transcript");
     transcript.addAnimator().setBool("IsOpen", false);
