@@ -42,7 +42,7 @@ void addGhost(OfficeScene& office, Night5& night) {
 void addBreakIn(OfficeScene& office, Night6& night) {
     // Shown together: the code only ever hides Garry, when he gets in.
     SceneObject& glass =
-        addNightObject(*office.office, "GarryBreckingGlass", {1440, 100, 420, 380}, "Images/Office/broken glass");
+        addNightObject(*office.office, "GarryBreckingGlass", {1500, 150, 420, 380}, "Images/Office/broken glass");
     night.GarryBreckingGlass = &glass;
     night.GarryBrecking = &addPictureObject(glass, "GarryBrecking", {40, 20, 340, 360}, "Images/Office/Garry breaking");
 }
