@@ -145,7 +145,9 @@ void buildCustomPanel(SceneObject& root, StartSceneController& controller) {
     // Toggles first, then sliders, then the buttons.
     for (int i = 0; i < 5; ++i) {
         const float y = 80 + 160 * static_cast<float>(i);
-        addPictureObject(panel, std::string(rows[i].name) + "Icon", {160, y, 140, 140}, rows[i].icon);
+        // The birds' pictures are the extras' wide buttons; the toys have a square icon.
+        const Rect icon = i < 4 ? Rect{140, y + 5, 200, 130} : Rect{160, y, 140, 140};
+        addPictureObject(panel, std::string(rows[i].name) + "Icon", icon, rows[i].icon);
         SceneObject& toggle =
             addPictureObject(panel, std::string(rows[i].name) + "Toggle", {360, y + 20, 100, 100},
                              "Images/MainMenu/toggle");
