@@ -49,7 +49,52 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"3 tap-path enemies/Bert Left Door", 3, "tap-path", "tap-path enemies/Bert Left Door",
                  {"enemies/Bert Left Door"}},
         GoodLine{"1e1 focus off", 10, "focus", "focus off", {}},
-        GoodLine{"2 snapshot", 2, "snapshot", "snapshot", {}}));
+        GoodLine{"2 snapshot", 2, "snapshot", "snapshot", {}},
+        // The menus.
+        GoodLine{"1 night 7", 1, "night", "night 7", {"canvas/Night7"}},
+        GoodLine{"1 difficulty 1", 1, "difficulty", "difficulty 1", {"DifficultyButtons/Easy"}},
+        GoodLine{"1 difficulty 3", 1, "difficulty", "difficulty 3", {"DifficultyButtons/Hard"}},
+        GoodLine{"1 newspaper", 1, "newspaper", "newspaper", {"newspaper/StartNightButton"}},
+        GoodLine{"1 endless", 1, "endless", "endless", {"canvas/Endless"}},
+        GoodLine{"1 extras", 1, "extras", "extras", {"canvas/Extras"}},
+        GoodLine{"1 custom", 1, "custom", "custom", {"canvas/Custom"}},
+        GoodLine{"1 back", 1, "back", "back", {"CustomNightmareSettings/Back", "Back"}},
+        GoodLine{"1 apply", 1, "apply", "apply", {"CustomNightmareSettings/Apply"}},
+        GoodLine{"1 toggle Toys off", 1, "toggle", "toggle Toys off", {"CustomNightmareSettings/ToysToggle"}},
+        GoodLine{"1 slider Garry 12", 1, "slider", "slider Garry 12", {"CustomNightmareSettings/GarrySlider"}},
+        GoodLine{"1 language Español", 1, "language", "language Español", {"canvas/Language", "Language"}},
+        GoodLine{"1 info Garry", 1, "info", "info Garry", {"Garry"}},
+        GoodLine{"1 close-ad", 1, "close-ad", "close-ad", {}},
+        GoodLine{"1 policy guard", 1, "policy", "policy guard", {}}));
+
+struct ArgumentCase {
+    const char* line;
+    bool flag;
+    double number;
+    const char* name;
+};
+
+class ActionArguments : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ActionArguments, areKeptForTheRun) {
+    Action a;
+    const auto why = parseActionLine(GetParam().line, a);
+    ASSERT_FALSE(why) << *why;
+    EXPECT_EQ(a.flag, GetParam().flag);
+    EXPECT_DOUBLE_EQ(a.numbers[0], GetParam().number);
+    EXPECT_EQ(a.name, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ActionArguments,
+                         ::testing::Values(ArgumentCase{"1 toggle Bert on", true, 0, ""},
+                                           ArgumentCase{"1 toggle Bert off", false, 0, ""},
+                                           ArgumentCase{"1 slider Polly 3.5", false, 3.5, ""},
+                                           ArgumentCase{"1 slider Polly -4", false, -4, ""},
+                                           // Names as the list shows them, in any script.
+                                           ArgumentCase{"1 language 中文", false, 0, "中文"},
+                                           ArgumentCase{"1 language हिन्दी", false, 0, "हिन्दी"},
+                                           ArgumentCase{"1 language Українська", false, 0, "Українська"},
+                                           ArgumentCase{"1 policy idle", false, 0, "idle"}));
 
 TEST(RunnerScript, dragKeepsItsFiveNumbers) {
     Action a;
@@ -91,7 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"5 drag 1 2 3", "five numbers"}, BadLine{"5 drag 1 2 x 4 1", "\"x\""},
                       BadLine{"5 drag 1 2 3 4 -1", "negative"}, BadLine{"5 snapshot now", "no arguments"},
                       BadLine{"5 tap-path", "path"}, BadLine{"5 tap-path a//b", "empty name"},
-                      BadLine{"5 tap-path /a", "empty name"}));
+                      BadLine{"5 tap-path /a", "empty name"},
+                      // The menus.
+                      BadLine{"5 night 0", "\"0\""}, BadLine{"5 night 8", "\"8\""},
+                      BadLine{"5 night 1.5", "\"1.5\""}, BadLine{"5 night", "1 to 7"},
+                      BadLine{"5 difficulty 4", "\"4\""}, BadLine{"5 difficulty easy", "\"easy\""},
+                      BadLine{"5 newspaper now", "no arguments"}, BadLine{"5 back 2", "no arguments"},
+                      BadLine{"5 toggle Bert maybe", "\"maybe\""}, BadLine{"5 toggle Fool on", "\"Fool\""},
+                      BadLine{"5 toggle Bert", "on or off"}, BadLine{"5 slider Toys 3", "\"Toys\""},
+                      BadLine{"5 slider Bert many", "\"many\""}, BadLine{"5 slider Bert nan", "\"nan\""},
+                      BadLine{"5 slider Bert", "a value"}, BadLine{"5 language Klingon", "\"Klingon\""},
+                      BadLine{"5 language español", "\"español\""}, BadLine{"5 language", "language"},
+                      BadLine{"5 info Fool", "\"Fool\""}, BadLine{"5 close-ad now", "no arguments"},
+                      BadLine{"5 policy smart", "\"smart\""}));
 
 TEST(RunnerScript, scriptSkipsBlankAndCommentLinesAndTakesWindowsLineEnds) {
     std::vector<Action> actions;
@@ -133,6 +190,9 @@ TEST(RunnerOptions, defaultsAreSeedOneSixtyFramesEasyEnglishAndFourHundredSecond
     EXPECT_DOUBLE_EQ(o.until, 400);
     EXPECT_EQ(o.difficulty, DifficultyLevel::Easy);
     EXPECT_EQ(o.deviceLanguage, SystemLanguage::English);
+    EXPECT_EQ(o.policy, "idle");
+    EXPECT_EQ(o.ads, AdsMode::Load);
+    EXPECT_FALSE(o.balance);
     EXPECT_FALSE(o.storePath);
     EXPECT_TRUE(o.settings.empty());
     EXPECT_TRUE(o.actions.empty());
@@ -163,6 +223,27 @@ TEST(RunnerOptions, doActionsMergeWithTheScriptByTime) {
     EXPECT_EQ(o.difficulty, DifficultyLevel::Hard);
     EXPECT_EQ(o.deviceLanguage, SystemLanguage::ChineseTraditional);
     EXPECT_EQ(o.seed, 18446744073709551615u);
+}
+
+TEST(RunnerOptions, policyAndNetworksAreTaken) {
+    Options o;
+    ASSERT_FALSE(parse({"--scene", "Night1", "--policy", "guard", "--ads", "fail"}, o));
+    EXPECT_EQ(o.policy, "guard");
+    EXPECT_EQ(o.ads, AdsMode::Fail);
+}
+
+TEST(RunnerOptions, aBalanceReportTakesItsRunsJobsAndAPlayer) {
+    Options o;
+    ASSERT_FALSE(parse({"--balance", "--scene", "Night3", "--difficulty", "hard", "--policy", "guard", "--runs", "200",
+                        "--jobs", "8", "--set-int", "BertHere=0"},
+                       o));
+    EXPECT_TRUE(o.balance);
+    EXPECT_EQ(o.runs, 200);
+    EXPECT_EQ(o.jobs, 8);
+    EXPECT_EQ(o.difficulty, DifficultyLevel::Hard);
+    EXPECT_EQ(o.policy, "guard");
+    EXPECT_DOUBLE_EQ(o.until, kBalanceNightSeconds);
+    EXPECT_EQ(o.settings.size(), 1u);
 }
 
 }  // namespace

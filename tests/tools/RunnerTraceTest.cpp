@@ -78,7 +78,11 @@ TEST(RunnerTrace, stateHasEveryFieldInItsOrder) {
         "leftLightOn",   "rightLightOn",   "isGameOver",     "victoryShown",    "endScreenShown",
         "endPicture",    "positions",      "pollyPose",      "cameraPictures",  "officeEnemies",
         "cameraCaption", "transcript",     "chargeInteractable", "leftDarkShown", "rightDarkShown",
-        "doorButtonsShown", "camMenuShown", "whiteNoiseShown", "store"};
+        "doorButtonsShown", "camMenuShown", "whiteNoiseShown", "camOpenedNumber", "suitShown", "ghostShown",
+        "glassShown",    "interactable",   "newspaperShown", "newspaperPicture", "difficultyPanelShown",
+        "customPanelShown", "language",    "difficulty",     "extrasName",      "extrasDescription",
+        "extrasPicture", "finalTime",      "banner",         "interstitialShown", "clipboard",
+        "store"};
     std::vector<std::string> snapshot = trace.ofKind("snapshot").at(0)->keys();
     EXPECT_EQ(std::vector<std::string>(snapshot.begin() + 2, snapshot.end()), fields);
     std::vector<std::string> end = trace.end().keys();
@@ -191,7 +195,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"bad --do time", night({"--do", "later snapshot"}), "\"later\""},
         BadInput{"store is a directory", night({"--store", "@adir"}), "is a directory"},
         BadInput{"store is not a database", night({"--store", "@notadb.sqlite3"}), "not a settings database"},
-        BadInput{"store cannot be made", night({"--store", "@missing/dir/s.sqlite3"}), "cannot be used"}),
+        BadInput{"store cannot be made", night({"--store", "@missing/dir/s.sqlite3"}), "cannot be used"},
+        BadInput{"unknown policy", night({"--policy", "smart"}), "--policy \"smart\""},
+        BadInput{"unknown ads mode", night({"--ads", "maybe"}), "--ads \"maybe\""},
+        BadInput{"bad menu action", night({"--do", "1 night 9"}), "\"9\""},
+        BadInput{"runs without balance", night({"--runs", "5"}), "add --balance"},
+        BadInput{"balance without runs", night({"--balance"}), "--runs N"},
+        BadInput{"balance with a seed", night({"--balance", "--runs", "2", "--seed", "3"}), "--seed has no place"},
+        BadInput{"balance with a script", night({"--balance", "--runs", "2", "--do", "1 snapshot"}), "--do has no place"},
+        BadInput{"balance with until", night({"--balance", "--runs", "2", "--until", "9"}), "--until has no place"},
+        BadInput{"balance with a store", night({"--balance", "--runs", "2", "--store", "@s.sqlite3"}),
+                 "--store has no place"},
+        BadInput{"balance of the menu", {"--balance", "--scene", "StartScene", "--runs", "2"}, "\"StartScene\""},
+        BadInput{"balance of no scene", {"--balance", "--scene", "Nowhere", "--runs", "2"}, "\"Nowhere\""},
+        BadInput{"zero runs", night({"--balance", "--runs", "0"}), "--runs \"0\""},
+        BadInput{"fractional runs", night({"--balance", "--runs", "1.5"}), "--runs \"1.5\""},
+        BadInput{"zero jobs", night({"--balance", "--runs", "2", "--jobs", "0"}), "--jobs \"0\""},
+        BadInput{"too many jobs", night({"--balance", "--runs", "2", "--jobs", "5000"}), "--jobs \"5000\""}),
     [](const ::testing::TestParamInfo<BadInput>& info) {
         std::string name = info.param.what;
         for (char& c : name) {

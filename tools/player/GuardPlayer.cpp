@@ -40,11 +40,11 @@ bool GuardPlayer::someoneInDoorway(Engine& engine, Side side) const {
 }
 
 void GuardPlayer::setDoor(Engine& engine, Side side, bool closed) {
-    if (doorClosed(engine, side) != closed) tapPath(engine, doorButton(side == Side::Left));
+    if (doorClosed(engine, side) != closed) tap(engine, doorButton(side == Side::Left));
 }
 
 void GuardPlayer::setLight(Engine& engine, Side side, bool on) {
-    tapPath(engine, lightButton(side == Side::Left));
+    tap(engine, lightButton(side == Side::Left));
     if (on) {
         litSide_ = side;
     } else {
@@ -55,16 +55,15 @@ void GuardPlayer::setLight(Engine& engine, Side side, bool on) {
 void GuardPlayer::watchCameras(Engine& engine, double now) {
     if (now < watchStageEnd_) return;
     if (watchStage_ == 1) {
-        tapPath(engine, "camMenu/Map/3-A");
+        tap(engine, "camMenu/Map/3-A");
         watchStage_ = 2;
         watchStageEnd_ = now + t_.watchFor;
     } else if (watchStage_ == 2) {
-        tapPath(engine, "camMenu/Map/1-B");
+        tap(engine, "camMenu/Map/1-B");
         watchStage_ = 3;
         watchStageEnd_ = now + t_.watchFor;
     } else {
-        pollyOnLastPose_ = isActive(engine, "camMenu/camView/Polly 1-B 4");
-        tapPath(engine, "computer/MonitorButton");
+        tap(engine, "computer/MonitorButton");
         watchStage_ = 0;
         nextWatchAt_ = now + t_.watchEvery;
     }
@@ -88,7 +87,7 @@ void GuardPlayer::beforeFrame(Engine& engine, double now, std::span<const PlayRe
 
     if (SceneObject* charge = engine.root()->find("HUD/ChargeButton");
         charge && charge->activeInHierarchy() && charge->button() && charge->button()->interactable) {
-        tapPath(engine, "HUD/ChargeButton");
+        tap(engine, "HUD/ChargeButton");
     }
 
     // Polly is on her way or Garry stands at the pantry window: shut those doors now.
@@ -123,7 +122,7 @@ void GuardPlayer::beforeFrame(Engine& engine, double now, std::span<const PlayRe
     }
 
     if (now >= nextWatchAt_) {
-        tapPath(engine, "computer/MonitorButton");
+        tap(engine, "computer/MonitorButton");
         watchStage_ = 1;
         watchStageEnd_ = now;
         return;

@@ -45,7 +45,6 @@ private:
     double nextWatchAt_ = 8;
     int watchStage_ = 0;  // 0 not watching; 1 on 3-A; 2 on 1-B
     double watchStageEnd_ = 0;
-    bool pollyOnLastPose_ = false;
 };
 
 }  // namespace qm::player

@@ -23,10 +23,14 @@ bool isActive(const Engine& engine, std::string_view path) {
     return o && o->activeInHierarchy();
 }
 
-SceneObject* tapPath(Engine& engine, std::string_view path) {
+SceneObject* Player::tap(Engine& engine, std::string_view path) {
     SceneObject* o = engine.root() ? engine.root()->find(path) : nullptr;
     if (!o || !o->activeInHierarchy()) return nullptr;
-    return engine.tapAt(o->screenRect().center());
+    SceneObject* hit = engine.hitTest(o->screenRect().center());
+    // The watcher hears of the tap first, so whatever the tap plays comes after it.
+    if (onTap) onTap(path, hit);
+    if (hit) hit->tap();
+    return hit;
 }
 
 }  // namespace qm::player

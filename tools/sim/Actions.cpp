@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "Parse.h"
+#include "Player.h"
+#include "platform/engine/SceneObject.h"
 #include "scenes/OfficeScene.h"
+#include "settings/Localization.h"
 
 namespace qm::sim {
 
@@ -107,6 +110,155 @@ std::optional<std::string> runSnapshot(ActionHost& host, const Action&) {
     return std::nullopt;
 }
 
+// --- The menus: night N, difficulty N, newspaper, endless, extras, custom, back, apply
+
+// The button of each menu verb that takes no arguments, in order of preference.
+struct MenuButton {
+    std::string_view verb;
+    std::vector<std::string> paths;
+};
+
+const std::vector<MenuButton>& menuButtons() {
+    static const std::vector<MenuButton> buttons = {
+        {"newspaper", {"newspaper/StartNightButton"}},
+        {"endless", {"canvas/Endless"}},
+        {"extras", {"canvas/Extras"}},
+        {"custom", {"canvas/Custom"}},
+        // The custom-night panel's, or the extras screen's.
+        {"back", {"CustomNightmareSettings/Back", "Back"}},
+        {"apply", {"CustomNightmareSettings/Apply"}},
+    };
+    return buttons;
+}
+
+std::optional<std::string> parseMenuButton(std::string_view args, Action& action) {
+    if (auto why = noArguments(args, action)) return why;
+    for (const MenuButton& b : menuButtons()) {
+        if (b.verb == action.type->verb) action.paths = b.paths;
+    }
+    return std::nullopt;
+}
+
+// A whole number from `low` to `high`.
+std::optional<int> wholeIn(std::string_view text, int low, int high) {
+    const auto v = parseInt32(text);
+    if (!v || *v < low || *v > high) return std::nullopt;
+    return *v;
+}
+
+std::optional<std::string> parseNight(std::string_view args, Action& action) {
+    const auto n = wholeIn(args, 1, 7);
+    if (!n) return "needs a night from 1 to 7, not " + quote(args);
+    action.paths = {"canvas/Night" + std::to_string(*n)};
+    return std::nullopt;
+}
+
+std::optional<std::string> parseDifficultyButton(std::string_view args, Action& action) {
+    // As the buttons pass it: 1 Easy, 2 Normal, 3 Hard.
+    static const char* const kButtons[] = {"Easy", "Normal", "Hard"};
+    const auto n = wholeIn(args, 1, 3);
+    if (!n) return "needs 1 (Easy), 2 (Normal) or 3 (Hard), not " + quote(args);
+    action.paths = {std::string("DifficultyButtons/") + kButtons[*n - 1]};
+    return std::nullopt;
+}
+
+// --- toggle NAME on|off, slider NAME VALUE (the custom-night panel) ----------------
+
+constexpr std::string_view kEnemies[] = {"Bert", "Ronald", "Polly", "Garry"};
+constexpr std::string_view kToggles[] = {"Bert", "Ronald", "Polly", "Garry", "Toys"};
+
+template <class Names>
+std::optional<std::string> oneOf(std::string_view name, const Names& names, std::string_view what) {
+    if (std::find(std::begin(names), std::end(names), name) != std::end(names)) return std::nullopt;
+    return "unknown " + std::string(what) + " " + quote(name) + " (one of " +
+           joinNames(names, [](std::string_view n) { return std::string(n); }) + ")";
+}
+
+std::optional<std::string> parseToggle(std::string_view args, Action& action) {
+    const std::vector<std::string_view> parts = words(args);
+    if (parts.size() != 2) return "needs a name and on or off: toggle NAME on|off";
+    if (auto why = oneOf(parts[0], kToggles, "toggle")) return why;
+    if (parts[1] == "on") {
+        action.flag = true;
+    } else if (parts[1] == "off") {
+        action.flag = false;
+    } else {
+        return "needs on or off, not " + quote(parts[1]);
+    }
+    action.paths = {"CustomNightmareSettings/" + std::string(parts[0]) + "Toggle"};
+    return std::nullopt;
+}
+
+std::optional<std::string> runToggle(ActionHost& host, const Action& action) {
+    // A toggle that already shows the wanted state is left alone.
+    const bool on = action.flag;
+    return host.operate(action.paths, [on](SceneObject& o) {
+        if (o.toggle() && o.toggle()->isOn() != on) o.tap();
+    });
+}
+
+std::optional<std::string> parseSlider(std::string_view args, Action& action) {
+    const std::vector<std::string_view> parts = words(args);
+    if (parts.size() != 2) return "needs a name and a value: slider NAME VALUE";
+    if (auto why = oneOf(parts[0], kEnemies, "slider")) return why;
+    const auto v = parseFinite(parts[1]);
+    if (!v) return quote(parts[1]) + " is not a number";
+    action.numbers[0] = *v;
+    action.paths = {"CustomNightmareSettings/" + std::string(parts[0]) + "Slider"};
+    return std::nullopt;
+}
+
+std::optional<std::string> runSlider(ActionHost& host, const Action& action) {
+    // Where the finger lets go: the slider keeps the value within its range and steps.
+    const auto value = static_cast<float>(action.numbers[0]);
+    return host.operate(action.paths, [value](SceneObject& o) {
+        if (o.slider()) o.slider()->setValue(value);
+    });
+}
+
+// --- language NAME, info NAME ----------------------------------------------------------
+
+std::optional<std::string> parseLanguage(std::string_view args, Action& action) {
+    // The rest of the line is the name, as the option reads (it may hold spaces).
+    if (args.empty()) return "needs a language as the list shows it";
+    if (auto why = oneOf(args, Localization::kLanguageNames, "language")) return why;
+    action.name = std::string(args);
+    // The main menu's list, or the extras screen's.
+    action.paths = {"canvas/Language", "Language"};
+    return std::nullopt;
+}
+
+std::optional<std::string> runLanguage(ActionHost& host, const Action& action) {
+    const std::string& name = action.name;
+    return host.operate(action.paths, [&name](SceneObject& o) {
+        if (Dropdown* d = o.dropdown()) d->select(d->indexOf(name));
+    });
+}
+
+std::optional<std::string> parseInfo(std::string_view args, Action& action) {
+    if (auto why = oneOf(args, kEnemies, "character")) return why;
+    action.paths = {std::string(args)};
+    return std::nullopt;
+}
+
+// --- close-ad, policy NAME ------------------------------------------------------------
+
+std::optional<std::string> runCloseAd(ActionHost& host, const Action&) {
+    host.closeAd();
+    return std::nullopt;
+}
+
+std::optional<std::string> parsePolicy(std::string_view args, Action& action) {
+    if (auto why = oneOf(args, player::kPolicies, "policy")) return why;
+    action.name = std::string(args);
+    return std::nullopt;
+}
+
+std::optional<std::string> runPolicy(ActionHost& host, const Action& action) {
+    host.setPolicy(action.name);
+    return std::nullopt;
+}
+
 constexpr ActionType kActions[] = {
     {"tap", "tap TARGET", parseTap, runTap},
     {"cam", "cam ROOM", parseCam, runTap},
@@ -114,6 +266,20 @@ constexpr ActionType kActions[] = {
     {"focus", "focus on|off", parseFocus, runFocus},
     {"drag", "drag X0 Y0 X1 Y1 SECONDS", parseDrag, runDrag},
     {"snapshot", "snapshot", noArguments, runSnapshot},
+    {"night", "night 1-7", parseNight, runTap},
+    {"difficulty", "difficulty 1|2|3", parseDifficultyButton, runTap},
+    {"newspaper", "newspaper", parseMenuButton, runTap},
+    {"endless", "endless", parseMenuButton, runTap},
+    {"extras", "extras", parseMenuButton, runTap},
+    {"custom", "custom", parseMenuButton, runTap},
+    {"back", "back", parseMenuButton, runTap},
+    {"apply", "apply", parseMenuButton, runTap},
+    {"toggle", "toggle NAME on|off", parseToggle, runToggle},
+    {"slider", "slider NAME VALUE", parseSlider, runSlider},
+    {"language", "language NAME", parseLanguage, runLanguage},
+    {"info", "info NAME", parseInfo, runTap},
+    {"close-ad", "close-ad", noArguments, runCloseAd},
+    {"policy", "policy idle|guard", parsePolicy, runPolicy},
 };
 
 }  // namespace

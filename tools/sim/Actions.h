@@ -1,10 +1,12 @@
 // The runner's actions: the table of everything a script may do ("tap monitor",
-// "cam 2-B", "focus off", "drag ...", "snapshot"), how one "SECONDS ACTION" line is
-// parsed and checked before anything plays, and what the runner offers them to act on.
-// A new action is one more row in the table with its parse and run functions.
+// "cam 2-B", "night 1", "toggle Bert off", "language Español", "focus off", "drag ...",
+// "snapshot"), how one "SECONDS ACTION" line is parsed and checked before anything
+// plays, and what the runner offers them to act on. A new action is one more row in the
+// table with its parse and run functions.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +14,10 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+
+namespace qm {
+class SceneObject;
+}
 
 namespace qm::sim {
 
@@ -22,6 +28,16 @@ public:
     // Taps the centre of the first active object among `paths` (from the scene root);
     // returns the path of what received the tap, or nullopt when nothing did.
     virtual std::optional<std::string> tapFirstActive(std::span<const std::string> paths) = 0;
+    // Puts a finger on the centre of the first active object among `paths` to work its
+    // widget (a toggle, a slider, a dropdown): `act` runs on that object only when it is
+    // the topmost object there that takes taps. Returns the path of what the finger
+    // landed on, or nullopt.
+    virtual std::optional<std::string> operate(std::span<const std::string> paths,
+                                               const std::function<void(SceneObject&)>& act) = 0;
+    // The player closes the full-screen advertisement that is up; nothing when none is.
+    virtual void closeAd() = 0;
+    // From now on `policy` plays along, a fresh player of that kind.
+    virtual void setPolicy(std::string_view policy) = 0;
     virtual void setFocus(bool hasFocus) = 0;
     // Presses at `from`, moves in a straight line and lets go at `to` after `seconds`
     // of the runner's clock.
@@ -39,6 +55,7 @@ struct Action {
     std::vector<std::string> paths;  // the objects a tap goes to, in order of preference
     std::array<double, 5> numbers{};
     bool flag = false;
+    std::string name;  // a language or a policy
 };
 
 struct ActionType {

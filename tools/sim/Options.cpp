@@ -7,6 +7,7 @@
 
 #include "Json.h"
 #include "Parse.h"
+#include "Player.h"
 
 namespace qm::sim {
 
@@ -95,6 +96,28 @@ std::optional<std::string> parseValue(std::string_view option, std::string_view 
         const auto language = systemLanguageFromName(value);
         if (!language) return where + ": not a language name such as English, French or ChineseSimplified";
         out.deviceLanguage = *language;
+    } else if (option == "--policy") {
+        if (std::find(std::begin(player::kPolicies), std::end(player::kPolicies), value) ==
+            std::end(player::kPolicies)) {
+            return where + ": needs idle or guard";
+        }
+        out.policy = std::string(value);
+    } else if (option == "--ads") {
+        if (value == "load") {
+            out.ads = AdsMode::Load;
+        } else if (value == "fail") {
+            out.ads = AdsMode::Fail;
+        } else {
+            return where + ": needs load or fail";
+        }
+    } else if (option == "--runs") {
+        const auto v = parseInt32(value);
+        if (!v || *v < 1 || *v > kMaxRuns) return where + ": needs a whole number from 1 to " + std::to_string(kMaxRuns);
+        out.runs = *v;
+    } else if (option == "--jobs") {
+        const auto v = parseInt32(value);
+        if (!v || *v < 1 || *v > kMaxJobs) return where + ": needs a whole number from 1 to " + std::to_string(kMaxJobs);
+        out.jobs = *v;
     } else if (option == "--script") {
         std::string text;
         if (auto why = readFile(std::filesystem::path(value), text)) return where + ": " + *why;
@@ -110,28 +133,48 @@ std::optional<std::string> parseValue(std::string_view option, std::string_view 
 }
 
 constexpr std::string_view kValueOptions[] = {
-    "--scene",   "--seed",    "--dt",       "--until",           "--difficulty", "--store",
-    "--set-int", "--set-float", "--set-text", "--device-language", "--script",     "--do",
+    "--scene",  "--seed",   "--dt",   "--until", "--difficulty", "--store", "--set-int", "--set-float",
+    "--set-text", "--device-language", "--policy", "--ads", "--runs", "--jobs", "--script", "--do",
 };
+
+// Options that mean nothing in a balance report: its seeds are 1 to --runs, each night
+// plays to its end in a fresh store, and nothing is scripted.
+constexpr std::string_view kNotWithBalance[] = {"--seed", "--until", "--store", "--script", "--do"};
+// Options that belong to the balance report only.
+constexpr std::string_view kBalanceOnly[] = {"--runs", "--jobs"};
+
+// The scenes a balance report can play: the nights that end at 6 AM or in an attack.
+constexpr std::string_view kBalanceScenes[] = {"Night1", "Night2", "Night3", "Night4", "Night5",
+                                               "Night6", "Night7", "CustomNightmare"};
+
+template <class Range>
+bool contains(const Range& range, std::string_view name) {
+    return std::find(std::begin(range), std::end(range), name) != std::end(range);
+}
 
 }  // namespace
 
 std::optional<std::string> parseOptions(std::span<const std::string_view> args, Options& out) {
     Options options;
     std::vector<Action> actions;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view option = args[i];
         if (option == "--help" || option == "-h") {
             options.help = true;
             continue;
         }
-        const bool known = std::find(std::begin(kValueOptions), std::end(kValueOptions), option) !=
-                           std::end(kValueOptions);
+        if (option == "--balance") {
+            options.balance = true;
+            continue;
+        }
+        const bool known = contains(kValueOptions, option);
         if (!known) {
             if (option.starts_with("-")) return "unknown option " + quote(option);
             return "unexpected argument " + quote(option) + " (options come as --name VALUE)";
         }
         if (i + 1 == args.size()) return std::string(option) + " needs a value";
+        given.push_back(option);
         if (auto why = parseValue(option, args[++i], options, actions)) return why;
     }
     if (options.help) {
@@ -139,6 +182,22 @@ std::optional<std::string> parseOptions(std::span<const std::string_view> args, 
         return std::nullopt;
     }
     if (options.scene.empty()) return "--scene NAME is required";
+    for (std::string_view option : given) {
+        if (options.balance && contains(kNotWithBalance, option)) {
+            return std::string(option) + " has no place in a balance report (--balance plays the seeds 1 to --runs)";
+        }
+        if (!options.balance && contains(kBalanceOnly, option)) {
+            return std::string(option) + " belongs to a balance report: add --balance";
+        }
+    }
+    if (options.balance) {
+        if (!contains(kBalanceScenes, options.scene)) {
+            return "--scene " + quote(options.scene) +
+                   ": a balance report plays a night that ends (Night1 to Night7 or CustomNightmare)";
+        }
+        if (options.runs == 0) return "--balance needs --runs N";
+        options.until = kBalanceNightSeconds;
+    }
     if (options.until / options.dt + 1 > kMaxFrames) {
         std::string until, dt;
         appendShortestDouble(until, options.until);
@@ -151,12 +210,20 @@ std::optional<std::string> parseOptions(std::span<const std::string_view> args, 
     return std::nullopt;
 }
 
+std::string_view adsModeName(AdsMode mode) { return mode == AdsMode::Load ? "load" : "fail"; }
+
 std::string_view usageText() {
     return "usage: quillmarsh-sim --scene NAME [--seed N] [--dt S] [--until SECONDS]\n"
            "         [--difficulty easy|normal|hard] [--store PATH] [--set-int K=V]\n"
            "         [--set-float K=V] [--set-text K=V] [--device-language NAME]\n"
+           "         [--policy idle|guard] [--ads load|fail]\n"
            "         [--script FILE] [--do \"SECONDS ACTION\"]...\n"
-           "Plays a scene headlessly and prints its trace as JSON lines (docs/runner.md).\n";
+           "       quillmarsh-sim --balance --scene NIGHT --runs N [--jobs J]\n"
+           "         [--difficulty easy|normal|hard] [--policy idle|guard] [--dt S]\n"
+           "         [--set-int K=V] [--set-float K=V] [--set-text K=V]\n"
+           "         [--device-language NAME] [--ads load|fail]\n"
+           "Plays a scene headlessly and prints its trace as JSON lines, or plays N nights\n"
+           "and prints the balance report as one JSON object (docs/runner.md).\n";
 }
 
 }  // namespace qm::sim

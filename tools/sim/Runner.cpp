@@ -5,6 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Script.h"
 #include "scenes/GameScenes.h"
+#include "services/AdsManager.h"
 #include "settings/Parameters.h"
 
 namespace qm::sim {
@@ -16,7 +17,12 @@ constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
 std::string_view endReasonName(EndReason reason) {
-    return reason == EndReason::Until ? "until" : "scene";
+    switch (reason) {
+    case EndReason::Until: return "until";
+    case EndReason::Scene: return "scene";
+    case EndReason::Stop: return "stop";
+    }
+    return "until";
 }
 
 // Sits on the scene root and tells the runner when the scene is destroyed, so the
@@ -40,11 +46,31 @@ Runner::Runner(const Options& options, Resources& resources, SettingsStore& stor
       store_(store),
       trace_(trace),
       deviceLanguage_(options.deviceLanguage),
-      engine_(resources, Services{&store, this, &deviceLanguage_, nullptr, nullptr, &share_}) {
+      share_(clipboard_, [this](const std::string& notice) { writeNotice(notice); }),
+      engine_(resources, Services{&store, this, &deviceLanguage_, &adUnit_, &placement_, &share_}),
+      policy_(options.policy) {
     // As on a fresh start of the game, with this run's store and device language.
     Parameters::resetForTests();
     Parameters::configure(store_, deviceLanguage_);
     Parameters::Difficulty = options_.difficulty;
+
+    // The offline networks, as the desktop has them; --ads fail takes them down.
+    if (options_.ads == AdsMode::Fail) {
+        for (OfflineAdNetwork* network : {static_cast<OfflineAdNetwork*>(&adUnit_),
+                                          static_cast<OfflineAdNetwork*>(&placement_)}) {
+            network->failures.initialization = true;
+            network->failures.allLoads = true;
+            network->failures.allShows = true;
+        }
+    }
+    AdsManager::resetForTests();
+    AdsManager::configure(&adUnit_, &placement_);
+    runOnFrameLoop(engine_, {&adUnit_.callbacks(), &placement_.callbacks()});
+
+    // Before the first scene there is only what lies around the game to read.
+    view_.engine = &engine_;
+    view_.store = &store_;
+    view_.services = RunServices{&adUnit_, &placement_, &clipboard_};
 
     // A device, not the development environment: the share sheet step runs.
     engine_.setDevelopmentEnvironment(false);
@@ -62,7 +88,9 @@ Runner::Runner(const Options& options, Resources& resources, SettingsStore& stor
 Runner::~Runner() {
     if (watch_) watch_->disarm();
     engine_.setAudioObserver(nullptr);
-    // Parameters must not keep pointing at this run's store and device language.
+    // Parameters and the advertising adapters must not keep pointing at this run's
+    // store, device language and networks.
+    AdsManager::resetForTests();
     Parameters::resetForTests();
 }
 
@@ -87,11 +115,16 @@ EndReason Runner::run() {
         trace_.setTime(now);
         while (next < actions.size() && actions[next].time <= now + kTimeSlack) runAction(actions[next++]);
         stepDrag(now);
+        playerFrame();
         if (beforeFrame) beforeFrame(engine_, now);
         if (engine_.runFrame(gameTimeOfNextFrame())) ++focusedFrames_;
         for (; snapshotsWanted_ > 0; --snapshotsWanted_) writeState("snapshot", std::nullopt);
         if (refused_) {
             reason = EndReason::Scene;
+            break;
+        }
+        if (stopWanted_) {
+            reason = EndReason::Stop;
             break;
         }
     }
@@ -124,10 +157,20 @@ void Runner::writeActionLine(const std::optional<std::string>& hit) {
     trace_.endLine(line);
 }
 
-std::optional<std::string> Runner::tapFirstActive(std::span<const std::string> paths) {
-    // Without focus the game takes no taps.
+template <class F>
+void Runner::inNextFrame(F&& f) {
+    Scheduler& scheduler = engine_.scheduler();
+    const double saved = scheduler.frameTime();
+    scheduler.setFrameTime(gameTimeOfNextFrame());
+    f();
+    scheduler.setFrameTime(saved);
+}
+
+SceneObject* Runner::reach(std::span<const std::string> paths, SceneObject** targetOut) {
+    // Without focus the game takes no taps, and a full-screen advertisement takes them
+    // all until it is closed.
     SceneObject* target = nullptr;
-    if (focus_ && engine_.root()) {
+    if (focus_ && !adShown() && engine_.root()) {
         for (const std::string& path : paths) {
             SceneObject* o = engine_.root()->find(path);
             if (o && o->activeInHierarchy()) {
@@ -136,21 +179,78 @@ std::optional<std::string> Runner::tapFirstActive(std::span<const std::string> p
             }
         }
     }
-    SceneObject* hit = target ? engine_.hitTest(target->screenRect().center()) : nullptr;
+    if (targetOut) *targetOut = target;
+    return target ? engine_.hitTest(target->screenRect().center()) : nullptr;
+}
+
+std::optional<std::string> Runner::tapFirstActive(std::span<const std::string> paths) {
+    SceneObject* hit = reach(paths, nullptr);
     std::optional<std::string> hitPath;
     if (hit) hitPath = hit->path();
     // The line goes first, so the sounds and events of the tap follow it.
     writeActionLine(hitPath);
-    if (hit) {
-        // The tap belongs to the frame about to be played, as a queued tap would: what it
-        // starts counts its time from that frame's game time.
-        Scheduler& scheduler = engine_.scheduler();
-        const double saved = scheduler.frameTime();
-        scheduler.setFrameTime(gameTimeOfNextFrame());
-        hit->tap();
-        scheduler.setFrameTime(saved);
-    }
+    if (hit) inNextFrame([hit] { hit->tap(); });
     return hitPath;
+}
+
+std::optional<std::string> Runner::operate(std::span<const std::string> paths,
+                                           const std::function<void(SceneObject&)>& act) {
+    SceneObject* target = nullptr;
+    SceneObject* hit = reach(paths, &target);
+    std::optional<std::string> hitPath;
+    if (hit) hitPath = hit->path();
+    writeActionLine(hitPath);
+    // Something over the widget gets the finger and does nothing with it.
+    if (hit && hit == target) inNextFrame([&act, hit] { act(*hit); });
+    return hitPath;
+}
+
+void Runner::closeAd() {
+    if (!focus_) return;
+    if (adUnit_.interstitialShown()) adUnit_.closeInterstitial();
+    if (placement_.interstitialShown()) placement_.closeInterstitial();
+}
+
+void Runner::setPolicy(std::string_view policy) {
+    policy_ = std::string(policy);
+    makePlayer();
+}
+
+// --- The automatic player ----------------------------------------------------------------
+
+void Runner::makePlayer() {
+    player_ = player::makePlayer(policy_);
+    if (player_) {
+        player_->onTap = [this](std::string_view path, const SceneObject* hit) { writePlayerLine(path, hit); };
+    }
+}
+
+void Runner::playerFrame() {
+    if (!player_) {
+        heard_.clear();
+        return;
+    }
+    // Like the script, the player cannot reach a game without focus or under an
+    // advertisement; the sounds wait for it.
+    if (!focus_ || adShown() || !engine_.root()) return;
+    // Swapped out: what the player's own taps play is heard by it in the next frame.
+    std::vector<PlayRecord> heard;
+    heard.swap(heard_);
+    const double now = gameTimeOfNextFrame() - sceneStartTime_;
+    inNextFrame([&] { player_->beforeFrame(engine_, now, heard); });
+}
+
+void Runner::writePlayerLine(std::string_view path, const SceneObject* hit) {
+    JsonWriter line = trace_.beginLine("player");
+    line.key("policy").string(policy_);
+    line.key("tap").string(path);
+    line.key("hit");
+    if (hit) {
+        line.string(hit->path());
+    } else {
+        line.null();
+    }
+    trace_.endLine(line);
 }
 
 void Runner::setFocus(bool hasFocus) {
@@ -159,6 +259,8 @@ void Runner::setFocus(bool hasFocus) {
 }
 
 void Runner::drag(Vec2 from, Vec2 to, double seconds) {
+    // The advertisement's card takes the finger too.
+    if (adShown()) return;
     // One pointer: a new drag lifts the one still held, where it is.
     if (drag_) engine_.queuePointerUp(dragPoint(*drag_, trace_.time()));
     engine_.queuePointerDown(from);
@@ -207,7 +309,12 @@ void Runner::announceScene() {
 void Runner::sceneStarted() {
     announceScene();
     watch_ = &engine_.root()->addScript<SceneWatch>(this);
-    view_ = SceneView::of(engine_, store_);
+    const RunServices services{&adUnit_, &placement_, &clipboard_};
+    view_ = SceneView::of(engine_, store_, services);
+    // Each scene gets a fresh player whose clock starts with the scene, so a night
+    // entered from the menu is played as that night started on its own would be.
+    sceneStartTime_ = engine_.time();
+    makePlayer();
 }
 
 void Runner::sceneGone() {
@@ -217,6 +324,9 @@ void Runner::sceneGone() {
     view_ = SceneView{};
     view_.engine = &engine_;
     view_.store = &store_;
+    view_.services = RunServices{&adUnit_, &placement_, &clipboard_};
+    // The old scene's sounds name its players, which are gone.
+    heard_.clear();
 }
 
 // --- Lines -----------------------------------------------------------------------------
@@ -239,7 +349,15 @@ void Runner::onPlay(const PlayRecord& record) {
     }
     line.key("heard").boolean(record.heard);
     trace_.endLine(line);
+    heard_.push_back(record);
     if (onSound) onSound(record);
+}
+
+void Runner::writeNotice(const std::string& notice) {
+    // What the share sheet tells the player, as a line of its own.
+    JsonWriter line = trace_.beginLine("notice");
+    line.key("text").string(notice);
+    trace_.endLine(line);
 }
 
 void Runner::customEvent(const std::string& name) { customEvent(name, EventValues()); }
@@ -250,6 +368,7 @@ void Runner::customEvent(const std::string& name, const EventValues& values) {
     line.key("name").string(name);
     line.key("values").raw(eventValuesToJson(values));
     trace_.endLine(line);
+    if (onEvent) onEvent(name, values);
 }
 
 void Runner::writeState(std::string_view kind, std::optional<EndReason> reason) {

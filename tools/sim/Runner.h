@@ -1,28 +1,50 @@
-// Plays one scene headlessly from a seed and a timed script and writes what a player
-// would see and hear to the trace. Keeps its own clock (frame k at k * dt) that runs on
-// while the game has no focus; the game's time advances only in focused frames.
+// Plays the game headlessly from a seed and a timed script, scene after scene as the game
+// asks for them, and writes what a player would see and hear to the trace. Keeps its own
+// clock (frame k at k * dt) that runs on while the game has no focus; the game's time
+// advances only in focused frames. An automatic player (--policy) plays along, and the
+// run has offline advertising networks and a share sheet that copies to a clipboard.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Actions.h"
 #include "Options.h"
+#include "Player.h"
 #include "Snapshot.h"
 #include "Trace.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AdSdks.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DeviceLanguage.h"
 #include "platform/services/ShareBridge.h"
 
 namespace qm::sim {
 
-enum class EndReason { Until, Scene };
+// Until the options' end time; the game asked for a scene that does not exist; or an
+// in-process caller (the balance report) asked the run to stop.
+enum class EndReason { Until, Scene, Stop };
 std::string_view endReasonName(EndReason reason);
+
+// The run's share sheet: the desktop's, copying the message to a clipboard in memory and
+// telling the player so, that also keeps every step and every message it was handed.
+class RunShareBridge final : public ClipboardShareBridge {
+public:
+    RunShareBridge(Clipboard& clipboard, Notice notice) : ClipboardShareBridge(clipboard, std::move(notice)) {}
+    std::vector<ShareMessage> messages;
+
+protected:
+    void deliver(const ShareMessage& message) override {
+        messages.push_back(message);
+        ClipboardShareBridge::deliver(message);
+    }
+};
 
 class Runner final : public ActionHost, public AudioObserver, public AnalyticsService {
 public:
@@ -38,22 +60,36 @@ public:
 
     // Whether the scene the options ask for exists; check before run().
     bool hasScene() const;
-    // Plays frames until the options' end time, or until the game asks for a scene that
-    // does not exist, then writes the "end" line.
+    // Plays frames until the options' end time, until the game asks for a scene that
+    // does not exist, or until stop(), then writes the "end" line.
     EndReason run();
+    // Ends the run after the frame being played (for callers in the same process).
+    void stop() { stopWanted_ = true; }
 
     Engine& engine() { return engine_; }
-    // The share sheet of this device: it records every step and message.
-    const RecordingShareBridge& shareBridge() const { return share_; }
+    // What the snapshot reads of the current scene.
+    const SceneView& view() const { return view_; }
+    const RunShareBridge& shareBridge() const { return share_; }
+    const MemoryClipboard& clipboard() const { return clipboard_; }
+    OfflineAdUnitSdk& adUnitSdk() { return adUnit_; }
+    OfflinePlacementSdk& placementSdk() { return placement_; }
+    // Whether a full-screen advertisement covers the game.
+    bool adShown() const { return adUnit_.interstitialShown() || placement_.interstitialShown(); }
 
-    // Hooks for what plays along with the script (an automatic player): called in every
-    // frame after that frame's actions and before it is played, with the runner's clock;
-    // and with every request to play, after its "sound" line.
+    // Hooks for callers in the same process: called in every frame after that frame's
+    // actions and the automatic player and before it is played, with the runner's
+    // clock; with every request to play, after its "sound" line; with every event,
+    // after its "event" line.
     std::function<void(Engine& engine, double now)> beforeFrame;
     std::function<void(const PlayRecord& record)> onSound;
+    std::function<void(const std::string& name, const EventValues& values)> onEvent;
 
     // ActionHost
     std::optional<std::string> tapFirstActive(std::span<const std::string> paths) override;
+    std::optional<std::string> operate(std::span<const std::string> paths,
+                                       const std::function<void(SceneObject&)>& act) override;
+    void closeAd() override;
+    void setPolicy(std::string_view policy) override;
     void setFocus(bool hasFocus) override;
     void drag(Vec2 from, Vec2 to, double seconds) override;
     void snapshot() override { ++snapshotsWanted_; }
@@ -79,20 +115,34 @@ private:
     };
 
     double gameTimeOfNextFrame() const { return static_cast<double>(focusedFrames_) * options_.dt; }
+    // The first active object among `paths` and the topmost taker at its centre, when
+    // the game takes taps at all (it has focus and no advertisement covers it).
+    SceneObject* reach(std::span<const std::string> paths, SceneObject** target);
+    // Runs `f` as part of the frame about to be played, as a queued tap would: what it
+    // starts counts its time from that frame's game time.
+    template <class F>
+    void inNextFrame(F&& f);
     void runAction(const Action& action);
     void writeActionLine(const std::optional<std::string>& hit);
+    void playerFrame();
+    void makePlayer();
+    void writePlayerLine(std::string_view path, const SceneObject* hit);
     void stepDrag(double now);
     Vec2 dragPoint(const Drag& drag, double now) const;
     void announceScene();
     void sceneStarted();
     void sceneGone();
+    void writeNotice(const std::string& notice);
     void writeState(std::string_view kind, std::optional<EndReason> reason);
 
     const Options& options_;
     SettingsStore& store_;
     Trace& trace_;
     FixedDeviceLanguage deviceLanguage_;
-    RecordingShareBridge share_;
+    MemoryClipboard clipboard_;
+    RunShareBridge share_;
+    OfflineAdUnitSdk adUnit_;
+    OfflinePlacementSdk placement_;
     Engine engine_;
     SceneView view_;
     SceneWatch* watch_ = nullptr;
@@ -100,10 +150,18 @@ private:
     bool actionWritten_ = false;
     bool announced_ = false;
     bool refused_ = false;
+    bool stopWanted_ = false;
     bool focus_ = true;
     int snapshotsWanted_ = 0;
     std::uint64_t focusedFrames_ = 0;
     std::optional<Drag> drag_;
+
+    // The automatic player of this scene, the sounds since it last played, and the
+    // game time at which the scene started (its clock counts from there).
+    std::string policy_;
+    std::unique_ptr<player::Player> player_;
+    std::vector<PlayRecord> heard_;
+    double sceneStartTime_ = 0;
 };
 
 }  // namespace qm::sim

@@ -1,16 +1,29 @@
 #include "Snapshot.h"
 
+#include <algorithm>
+#include <optional>
 #include <variant>
 #include <vector>
 
+#include "enemies/Night1.h"
+#include "enemies/Night3.h"
+#include "enemies/Night5.h"
+#include "enemies/Night6.h"
 #include "enemies/NightController.h"
+#include "menus/EndlessGameController.h"
+#include "menus/MenuExtras.h"
+#include "menus/StartSceneController.h"
 #include "office/CallTextScript.h"
 #include "office/Doors.h"
 #include "office/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Script.h"
+#include "platform/services/AdSdks.h"
+#include "platform/services/ShareBridge.h"
 #include "platform/store/SettingsStore.h"
+#include "settings/Parameters.h"
+#include "settings/SettingsKeys.h"
 #include "settings/TranslatableText.h"
 
 namespace qm::sim {
@@ -196,6 +209,132 @@ void whiteNoiseShown(const SceneView& v, JsonWriter& out) {
     out.boolean(v.whiteNoise->activeInHierarchy() && picture && picture->enabled);
 }
 
+// --- The nights' own events -----------------------------------------------------------
+
+template <class T, class F>
+void fromScript(const T* script, JsonWriter& out, F get) {
+    if (script) {
+        get(*script, out);
+    } else {
+        out.null();
+    }
+}
+
+void camOpenedNumber(const SceneView& v, JsonWriter& out) {
+    // The camera redraws counted by the nights whose events wait for a count.
+    if (v.night1) {
+        out.integer(v.night1->camOpenedNumber);
+    } else if (v.night5) {
+        out.integer(v.night5->camOpenedNumber);
+    } else if (v.night6) {
+        out.integer(v.night6->camOpenedNumber);
+    } else {
+        out.null();
+    }
+}
+void suitShown(const SceneView& v, JsonWriter& out) {
+    fromScript(v.night3, out, [](const Night3& n, JsonWriter& o) { shown(o, n.Suit); });
+}
+void ghostShown(const SceneView& v, JsonWriter& out) {
+    fromScript(v.night5, out, [](const Night5& n, JsonWriter& o) { shown(o, n.Goast); });
+}
+void glassShown(const SceneView& v, JsonWriter& out) {
+    fromScript(v.night6, out, [](const Night6& n, JsonWriter& o) { shown(o, n.GarryBreckingGlass); });
+}
+
+// --- The menus ------------------------------------------------------------------------
+
+void picturePath(JsonWriter& out, const Picture* picture) {
+    if (picture && !picture->path.empty()) {
+        out.string(picture->path);
+    } else {
+        out.null();
+    }
+}
+
+void interactable(const SceneView& v, JsonWriter& out) {
+    fromScript(v.menu, out, [](const StartSceneController& menu, JsonWriter& o) {
+        if (!menu.canvas) {
+            o.null();
+            return;
+        }
+        o.beginArray();
+        const std::size_t gated =
+            std::min<std::size_t>(StartSceneController::kGatedEntries, menu.canvas->childCount());
+        for (std::size_t i = 0; i < gated; ++i) {
+            const Button* button = menu.canvas->childAt(i).button();
+            if (button && button->interactable) o.integer(static_cast<std::int64_t>(i));
+        }
+        o.endArray();
+    });
+}
+void newspaperShown(const SceneView& v, JsonWriter& out) {
+    fromScript(v.menu, out, [](const StartSceneController& m, JsonWriter& o) { shown(o, m.newspaper); });
+}
+void newspaperPicture(const SceneView& v, JsonWriter& out) {
+    fromScript(v.menu, out, [](const StartSceneController& m, JsonWriter& o) {
+        picturePath(o, m.newspaper ? m.newspaper->picture() : nullptr);
+    });
+}
+void difficultyPanelShown(const SceneView& v, JsonWriter& out) {
+    fromScript(v.menu, out, [](const StartSceneController& m, JsonWriter& o) { shown(o, m.DifficultyButtons); });
+}
+void customPanelShown(const SceneView& v, JsonWriter& out) {
+    fromScript(v.menu, out,
+               [](const StartSceneController& m, JsonWriter& o) { shown(o, m.CustomNightmareSettings); });
+}
+void language(const SceneView& v, JsonWriter& out) {
+    // The game keeps its current language under "Language" from its first start on;
+    // read from the store, so that looking never makes the first-start choice itself.
+    if (v.store->hasKey(keys::kLanguage)) {
+        out.string(v.store->getString(keys::kLanguage, ""));
+    } else {
+        out.null();
+    }
+}
+void difficulty(const SceneView&, JsonWriter& out) {
+    // What the next night is played on: the menu's choice, or --difficulty.
+    out.string(difficultyName(Parameters::Difficulty));
+}
+void extrasName(const SceneView& v, JsonWriter& out) {
+    fromScript(v.extras, out, [](const MenuExtras& e, JsonWriter& o) { text(o, e.nameText); });
+}
+void extrasDescription(const SceneView& v, JsonWriter& out) {
+    fromScript(v.extras, out, [](const MenuExtras& e, JsonWriter& o) { text(o, e.descriptionText); });
+}
+void extrasPicture(const SceneView& v, JsonWriter& out) {
+    fromScript(v.extras, out, [](const MenuExtras& e, JsonWriter& o) { picturePath(o, e.image); });
+}
+void finalTime(const SceneView& v, JsonWriter& out) {
+    fromScript(v.endless, out, [](const EndlessGameController& e, JsonWriter& o) { text(o, e.FinalTimeText); });
+}
+
+// --- Around the game: advertising and the clipboard ---------------------------------------
+
+void banner(const SceneView& v, JsonWriter& out) {
+    const std::optional<BannerAnchor> anchor = v.services.adUnit ? v.services.adUnit->banner() : std::nullopt;
+    if (!anchor) {
+        out.null();
+    } else {
+        out.string(*anchor == BannerAnchor::BottomRight ? "BottomRight" : "BottomCenter");
+    }
+}
+void interstitialShown(const SceneView& v, JsonWriter& out) {
+    const RunServices& s = v.services;
+    if (!s.adUnit && !s.placement) {
+        out.null();
+        return;
+    }
+    out.boolean((s.adUnit && s.adUnit->interstitialShown()) || (s.placement && s.placement->interstitialShown()));
+}
+void clipboard(const SceneView& v, JsonWriter& out) {
+    if (v.services.clipboard && !v.services.clipboard->text.empty()) {
+        out.string(v.services.clipboard->text);
+    } else {
+        out.null();
+    }
+}
+
 void store(const SceneView& v, JsonWriter& out) {
     out.beginObject();
     for (const StoredEntry& entry : v.store->entries()) {
@@ -240,15 +379,34 @@ constexpr SnapshotField kFields[] = {
     {"doorButtonsShown", doorButtonsShown},
     {"camMenuShown", camMenuShown},
     {"whiteNoiseShown", whiteNoiseShown},
+    {"camOpenedNumber", camOpenedNumber},
+    {"suitShown", suitShown},
+    {"ghostShown", ghostShown},
+    {"glassShown", glassShown},
+    {"interactable", interactable},
+    {"newspaperShown", newspaperShown},
+    {"newspaperPicture", newspaperPicture},
+    {"difficultyPanelShown", difficultyPanelShown},
+    {"customPanelShown", customPanelShown},
+    {"language", language},
+    {"difficulty", difficulty},
+    {"extrasName", extrasName},
+    {"extrasDescription", extrasDescription},
+    {"extrasPicture", extrasPicture},
+    {"finalTime", finalTime},
+    {"banner", banner},
+    {"interstitialShown", interstitialShown},
+    {"clipboard", clipboard},
     {"store", store},
 };
 
 }  // namespace
 
-SceneView SceneView::of(const Engine& engine, const SettingsStore& settings) {
+SceneView SceneView::of(const Engine& engine, const SettingsStore& settings, RunServices services) {
     SceneView view;
     view.engine = &engine;
     view.store = &settings;
+    view.services = services;
     if (!engine.root()) return view;
     // Once per scene: the runner may look at the scripts' types, the game never does.
     std::vector<const SceneObject*> stack{engine.root()};
@@ -259,6 +417,14 @@ SceneView SceneView::of(const Engine& engine, const SettingsStore& settings) {
             if (!view.controller) view.controller = dynamic_cast<const GameController*>(script.get());
             if (!view.night) view.night = dynamic_cast<const NightController*>(script.get());
             if (!view.callText) view.callText = dynamic_cast<const CallTextScript*>(script.get());
+            const Script* sc = script.get();
+            if (!view.night1) view.night1 = dynamic_cast<const Night1*>(sc);
+            if (!view.night3) view.night3 = dynamic_cast<const Night3*>(sc);
+            if (!view.night5) view.night5 = dynamic_cast<const Night5*>(sc);
+            if (!view.night6) view.night6 = dynamic_cast<const Night6*>(sc);
+            if (!view.menu) view.menu = dynamic_cast<const StartSceneController*>(sc);
+            if (!view.extras) view.extras = dynamic_cast<const MenuExtras*>(sc);
+            if (!view.endless) view.endless = dynamic_cast<const EndlessGameController*>(sc);
         }
         for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(&o->childAt(i));
     }

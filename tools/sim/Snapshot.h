@@ -15,20 +15,48 @@ class SceneObject;
 class GameController;
 class NightController;
 class CallTextScript;
+class Night1;
+class Night3;
+class Night5;
+class Night6;
+class StartSceneController;
+class MenuExtras;
+class EndlessGameController;
+class OfflineAdUnitSdk;
+class OfflineAdNetwork;
+class MemoryClipboard;
 }  // namespace qm
 
 namespace qm::sim {
 
+// What the run has around the game, whatever the scene: the advertising networks and
+// the clipboard the share sheet writes to. Any of them may be null.
+struct RunServices {
+    const OfflineAdUnitSdk* adUnit = nullptr;
+    const OfflineAdNetwork* placement = nullptr;
+    const MemoryClipboard* clipboard = nullptr;
+};
+
 struct SceneView {
     const Engine* engine = nullptr;
     const SettingsStore* store = nullptr;
+    RunServices services;
     const GameController* controller = nullptr;
     const NightController* night = nullptr;
     const CallTextScript* callText = nullptr;
     const SceneObject* whiteNoise = nullptr;
+    // The nights with events of their own.
+    const Night1* night1 = nullptr;
+    const Night3* night3 = nullptr;
+    const Night5* night5 = nullptr;
+    const Night6* night6 = nullptr;
+    // The menus.
+    const StartSceneController* menu = nullptr;
+    const MenuExtras* extras = nullptr;
+    const EndlessGameController* endless = nullptr;
 
     // Walks the scene once for the scripts; what it lacks stays null.
-    static SceneView of(const Engine& engine, const SettingsStore& store);
+    static SceneView of(const Engine& engine, const SettingsStore& store, RunServices services = {});
 };
 
 struct SnapshotField {

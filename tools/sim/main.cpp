@@ -1,12 +1,14 @@
 // quillmarsh-sim: plays a scene of the game headlessly from a seed and a timed script and
-// prints what a player would see and hear as JSON lines (docs/runner.md). Exit status 0
-// after a run, 2 for a bad option, value or script line (nothing is played), 1 when the
-// trace could not be written.
+// prints what a player would see and hear as JSON lines, or plays many nights and prints
+// the balance report (docs/runner.md). Exit status 0 after a run, 2 for a bad option,
+// value or script line (nothing is played), 1 when the trace or report could not be
+// written or a balance process failed.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Balance.h"
 #include "Options.h"
 #include "Parse.h"
 #include "RunStore.h"
@@ -44,6 +46,20 @@ int main(int argc, char** argv) {
             return refuse("--scene " + qm::sim::quote(options.scene) + ": the game has no such scene");
         }
     }
+    if (options.balance) {
+        std::vector<qm::sim::NightOutcome> outcomes;
+        if (auto why = qm::sim::playNights(options, resources, outcomes)) {
+            std::fprintf(stderr, "quillmarsh-sim: %s\n", why->c_str());
+            return 1;
+        }
+        const std::string report = qm::sim::balanceJson(options, outcomes) + "\n";
+        if (std::fputs(report.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "quillmarsh-sim: cannot write the report to standard output\n");
+            return 1;
+        }
+        return 0;
+    }
+
     std::string storeError;
     auto store = qm::sim::openRunStore(options, storeError);
     if (!store) return refuse(storeError);

@@ -38,6 +38,7 @@ struct DesktopOptions {
     long maxFrames = 0;                  // run(): quit after this many frames
     bool announceFirstFrame = false;     // run(): say on stdout when the first frame is shown
     bool hints = true;                   // the "F1" reminder at the start of a scene
+    std::vector<std::string> pictures;   // every picture path there is (see Renderer::setCatalogue)
 };
 
 class DesktopApp {
@@ -56,12 +57,15 @@ public:
     const std::string& error() const { return error_; }
 
     // The game until the window closes (or maxFrames); the exit status.
-    int run();
+    int run() { return runFrames(options_.maxFrames); }
+    // The real loop for this many frames (0: until the window closes).
+    int runFrames(long frames);
     // One turn of the loop with `realSeconds` passed: input, the frame, drawing. False
     // once the player asked to quit.
     bool step(double realSeconds);
-    // A frame at exactly this game time, with whatever input is queued (screenshots).
-    bool frameAt(double gameTime);
+    // A frame at exactly this game time, with whatever input is queued; drawn only when
+    // asked (a screenshot draws its last frame alone).
+    bool frameAt(double gameTime, bool draw = true);
     // Draws the current state in full without presenting, for a capture.
     void redraw();
 
@@ -93,7 +97,7 @@ private:
     Overlay overlay();
     bool handleCard(const SDL_Event& event);
     void waitForFonts();
-    void afterFrame(double dt);
+    void afterFrame(double dt, bool draw = true);
     double realNow() const;
 
     Engine& engine_;

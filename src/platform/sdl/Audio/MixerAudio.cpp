@@ -12,10 +12,22 @@ namespace qm::desktop {
 
 namespace {
 constexpr int kFirstChannels = 24;
+// The game's sounds are 22050 Hz, generated and voiced alike: mixing at their own rate
+// spares resampling and holds each decoded clip (a half-minute call) at half the size.
+constexpr int kMixRate = 22050;
 constexpr int kMaxChannels = 96;
 }  // namespace
 
-MixerAudio::MixerAudio(const Resources& resources, std::ostream& err) : resources_(resources), err_(err) {
+MixerAudio::MixerAudio(const Resources& resources, std::ostream& err, Open when)
+    : resources_(resources), err_(err) {
+    if (when == Open::Now) openDevice();
+}
+
+void MixerAudio::openDevice() {
+    if (tried_) return;
+    tried_ = true;
+    std::vector<PlayRecord> waiting;
+    waiting.swap(waiting_);
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             err_ << "quillmarsh: no audio device (" << SDL_GetError() << "); playing silent\n";
@@ -23,7 +35,7 @@ MixerAudio::MixerAudio(const Resources& resources, std::ostream& err) : resource
         }
         ownsSubsystem_ = true;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         err_ << "quillmarsh: no audio device (" << Mix_GetError() << "); playing silent\n";
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
@@ -32,6 +44,9 @@ MixerAudio::MixerAudio(const Resources& resources, std::ostream& err) : resource
     open_ = true;
     channels_ = Mix_AllocateChannels(kFirstChannels);
     owner_.assign(static_cast<std::size_t>(channels_), 0);
+    preload(toPreload_);
+    toPreload_.clear();
+    for (const PlayRecord& r : waiting) play(r);
 }
 
 MixerAudio::~MixerAudio() {
@@ -81,6 +96,13 @@ void MixerAudio::haltOwned(std::uint64_t playerId) {
 }
 
 void MixerAudio::play(const PlayRecord& record) {
+    if (!tried_) {
+        // Not open yet: a main voice waits (the player's last play or stop wins).
+        if (record.kind == PlayKind::OneShot) return;
+        std::erase_if(waiting_, [&](const PlayRecord& r) { return r.playerId == record.playerId; });
+        if (record.kind == PlayKind::Play) waiting_.push_back(record);
+        return;
+    }
     if (!open_) return;
     if (record.kind == PlayKind::Stop) {
         haltOwned(record.playerId);
@@ -108,10 +130,12 @@ void MixerAudio::play(const PlayRecord& record) {
 }
 
 void MixerAudio::forget(std::uint64_t playerId) {
+    std::erase_if(waiting_, [&](const PlayRecord& r) { return r.playerId == playerId; });
     if (open_) haltOwned(playerId);
 }
 
 void MixerAudio::preload(const std::vector<std::string>& clips) {
+    if (!tried_) toPreload_ = clips;
     if (!open_) return;
     for (const auto& clip : clips) {
         if (!clip.empty()) chunk(clip);

@@ -20,12 +20,18 @@ namespace qm::desktop {
 
 class MixerAudio : public AudioBackend {
 public:
-    // Opens the mixer on the current SDL audio driver; on failure the backend is silent.
-    MixerAudio(const Resources& resources, std::ostream& err);
+    enum class Open { Now, Later };
+
+    // Opens the mixer on the current SDL audio driver now, or on openDevice(): a device
+    // can take a tenth of a second to answer, which the first frame need not wait for.
+    // Until then the main voices asked for are kept and start when it opens; one-shots
+    // are let go. On failure the backend is silent.
+    MixerAudio(const Resources& resources, std::ostream& err, Open when = Open::Now);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
+    void openDevice();
     bool open() const { return open_; }
 
     void play(const PlayRecord& record) override;
@@ -50,6 +56,9 @@ private:
     const Resources& resources_;
     std::ostream& err_;
     bool open_ = false;
+    bool tried_ = false;
+    std::vector<PlayRecord> waiting_;       // main voices asked for before the device opened
+    std::vector<std::string> toPreload_;
     bool ownsSubsystem_ = false;
     int channels_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;

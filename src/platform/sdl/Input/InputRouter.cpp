@@ -25,6 +25,32 @@ void collectBackButtons(SceneObject& o, std::vector<SceneObject*>& out) {
     for (std::size_t i = 0; i < o.childCount(); ++i) collectBackButtons(o.childAt(i), out);
 }
 
+// A button or tap handler of its own: then a tap is the widget's whole answer.
+bool hasOwnTap(const SceneObject& o) { return o.button() || static_cast<bool>(o.onTap); }
+
+// How a gamepad's own buttons are usually labelled.
+const char* padName(SDL_GameControllerButton b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return "A";
+    case SDL_CONTROLLER_BUTTON_B: return "B";
+    case SDL_CONTROLLER_BUTTON_X: return "X";
+    case SDL_CONTROLLER_BUTTON_Y: return "Y";
+    case SDL_CONTROLLER_BUTTON_BACK: return "Back";
+    case SDL_CONTROLLER_BUTTON_START: return "Start";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RB";
+    default: return SDL_GameControllerGetStringForButton(b);
+    }
+}
+
+const char* padName(SDL_GameControllerAxis a) {
+    switch (a) {
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "LT";
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "RT";
+    default: return SDL_GameControllerGetStringForAxis(a);
+    }
+}
+
 std::string keyName(SDL_Scancode code) {
     const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(code));
     if (name && *name) return name;
@@ -52,6 +78,7 @@ void InputRouter::sceneStarted() {
     focusVisible_ = false;
     pressTarget_ = nullptr;
     sliderGrab_ = nullptr;
+    widgetPress_ = nullptr;
     // A drag or press in progress carries on in the new scene as a fresh one.
     if (held_) engine_.queuePointerDown(engine_.pointer().position);
     if (panning_) engine_.queuePointerDown(panAt_);
@@ -65,19 +92,10 @@ void InputRouter::pointerDown(Vec2 p) {
     focusVisible_ = false;
     pressScene_ = scene_;
     pressTarget_ = engine_.hitTest(p);
-    if (SceneObject* control = controlAt(engine_, p); control && !control->takesTaps()) {
-        // A widget the engine's taps pass over: the desktop works it directly.
-        const Rect r = control->screenRect();
-        if (Dropdown* d = control->dropdown(); d && !d->options.empty()) {
-            const int n = static_cast<int>(d->options.size());
-            const int step = p.x < r.x + r.w / 2 ? n - 1 : 1;
-            d->select((d->value() + step) % n);
-        } else if (Toggle* t = control->toggle()) {
-            t->setIsOn(!t->isOn());
-        } else if (control->slider()) {
-            sliderGrab_ = control;
-        }
+    if (SceneObject* control = controlAt(engine_, p); control && control->slider() && !hasOwnTap(*control)) {
+        sliderGrab_ = control;
     }
+    widgetPress_ = controlAt(engine_, p);
     engine_.queuePointerDown(p);
     dragSlider(p);
 }
@@ -107,6 +125,19 @@ void InputRouter::pointerUp(Vec2 p) {
     // looked around the office) taps nothing.
     SceneObject* target = engine_.hitTest(p);
     if (target && target == pressTarget_ && pressScene_ == scene_) engine_.queueTap(p);
+    // The widgets a tap does nothing for in the engine are worked here: a dropdown steps
+    // back on its left half and on on its right half; a toggle nothing covers flips.
+    SceneObject* control = controlAt(engine_, p);
+    if (control && control == widgetPress_ && pressScene_ == scene_ && !hasOwnTap(*control)) {
+        const Rect r = control->screenRect();
+        if (Dropdown* d = control->dropdown(); d && !d->options.empty()) {
+            const int n = static_cast<int>(d->options.size());
+            d->select((d->value() + (p.x < r.x + r.w / 2 ? n - 1 : 1)) % n);
+        } else if (Toggle* t = control->toggle(); t && !control->takesTaps()) {
+            t->setIsOn(!t->isOn());
+        }
+    }
+    widgetPress_ = nullptr;
     pressTarget_ = nullptr;
     sliderGrab_ = nullptr;
 }
@@ -188,11 +219,11 @@ void InputRouter::activateFocus() {
         moveFocus(FocusMove::Next);
         return;
     }
-    if (f->takesTaps()) {
+    if (Dropdown* d = f->dropdown(); d && !d->options.empty() && !hasOwnTap(*f)) {
+        d->select((d->value() + 1) % static_cast<int>(d->options.size()));
+    } else if (f->takesTaps()) {
         const Vec2 c = f->screenRect().center();
         if (engine_.hitTest(c) == f) engine_.queueTap(c);
-    } else if (Dropdown* d = f->dropdown(); d && !d->options.empty()) {
-        d->select((d->value() + 1) % static_cast<int>(d->options.size()));
     } else if (Toggle* t = f->toggle()) {
         t->setIsOn(!t->isOn());
     }
@@ -206,7 +237,7 @@ bool InputRouter::adjustFocused(int direction) {
         s->setValue(s->value() + static_cast<float>(direction) * step);
         return true;
     }
-    if (Dropdown* d = f->dropdown(); d && !d->options.empty() && !f->takesTaps()) {
+    if (Dropdown* d = f->dropdown(); d && !d->options.empty() && !hasOwnTap(*f)) {
         const int n = static_cast<int>(d->options.size());
         d->select((d->value() + direction + n) % n);
         return true;
@@ -392,10 +423,10 @@ std::string InputRouter::helpText() const {
     for (const KeyBinding& b : bindings_) {
         if (!root || !root->find(b.path)) continue;
         const char* name = nullptr;
-        if (b.padButton != SDL_CONTROLLER_BUTTON_INVALID) name = SDL_GameControllerGetStringForButton(b.padButton);
-        if (b.padTrigger != SDL_CONTROLLER_AXIS_INVALID) name = SDL_GameControllerGetStringForAxis(b.padTrigger);
+        if (b.padButton != SDL_CONTROLLER_BUTTON_INVALID) name = padName(b.padButton);
+        if (b.padTrigger != SDL_CONTROLLER_AXIS_INVALID) name = padName(b.padTrigger);
         if (!name) continue;
-        out << (padBound ? ", " : ";\n") << name << " " << b.action;
+        out << (padBound ? ", " : ";\n") << name << ": " << b.action;
         padBound = true;
     }
     if (header) out << ", left stick looks around";

@@ -99,6 +99,7 @@ private:
     bool fingerHeld_ = false;
     SceneObject* pressTarget_ = nullptr;
     SceneObject* sliderGrab_ = nullptr;
+    SceneObject* widgetPress_ = nullptr;
     std::uint64_t pressScene_ = 0;
     std::uint64_t scene_ = 0;
 

@@ -82,11 +82,13 @@ std::vector<std::size_t> Compositor::idealBase(const std::vector<DrawItem>& item
 
 bool Compositor::worthABase(const std::vector<DrawItem>& items, const std::vector<std::size_t>& chosen,
                             PixelRect viewport) const {
-    // The base costs one opaque full-screen copy a frame; it pays once it saves more
-    // than about a screen of blending, or many separate draws.
-    std::int64_t sum = 0;
-    for (std::size_t i : chosen) sum += area(items[i].dst.intersect(viewport));
-    return chosen.size() >= 8 || sum * 5 >= area(viewport) * 6;
+    // The base costs one opaque full-screen copy a frame. Drawn directly, an opaque item
+    // costs about its area in copying and a blended one about twice that; the base pays
+    // once it saves more than it costs, or many separate draws.
+    if (chosen.size() < 2) return false;
+    std::int64_t cost = 0;
+    for (std::size_t i : chosen) cost += area(items[i].dst.intersect(viewport)) * (items[i].opaque ? 1 : 2);
+    return chosen.size() >= 8 || cost * 10 >= area(viewport) * 11;
 }
 
 CompositorPlan Compositor::plan(const std::vector<DrawItem>& items, PixelRect viewport) {

@@ -48,7 +48,26 @@ float approach(float value, float target, double dt, double seconds) {
     return value < target ? std::min(target, value + step) : std::max(target, value - step);
 }
 
+ShownText shownText(const std::string& str, float fontSize, TextAlign align, bool bold, bool wrap, float logicalWidth,
+                     float rs) {
+    return {{str, std::max(1, px(fontSize * rs)), wrap && logicalWidth > 0 ? px(logicalWidth * rs) : -1, align, bold},
+            px(logicalWidth * rs)};
+}
+
+float dropdownSize(const Rect& r) { return std::clamp(r.h * 0.5f, 16.0f, 64.0f); }
+std::string dropdownLabel(const Dropdown& d) { return "\u2039  " + d.selectedText() + "  \u203a"; }
+
 }  // namespace
+
+void textsOf(const SceneObject& object, float rasterScale, std::vector<ShownText>& out) {
+    const Rect r = object.screenRect();
+    if (const Text* t = object.text(); t && !t->text.empty()) {
+        out.push_back(shownText(t->text, t->fontSize, t->align, t->bold, t->wrap, r.w, rasterScale));
+    }
+    if (const Dropdown* d = object.dropdown()) {
+        out.push_back(shownText(dropdownLabel(*d), dropdownSize(r), TextAlign::Center, false, false, r.w, rasterScale));
+    }
+}
 
 std::uint32_t packColor(const Color& c) {
     auto ch = [](float v, int shift) {
@@ -175,6 +194,14 @@ void SceneDrawer::walk(const SceneObject& object, const Frame& frame, const Draw
                 if (!b->interactable) color = scaleColor(color, 0.7f, 0.5f);
                 else if (context.pressed == &object) color = scaleColor(color, 0.75f, 1.0f);
             }
+            // The texture may be the visible part of the picture only.
+            const int fullW = tex->fullWidth > 0 ? tex->fullWidth : tex->width;
+            const int fullH = tex->fullHeight > 0 ? tex->fullHeight : tex->height;
+            const double fx = static_cast<double>(box.w) / fullW, fy = static_cast<double>(box.h) / fullH;
+            const int dx0 = box.x + static_cast<int>(std::lround(tex->offsetX * fx));
+            const int dy0 = box.y + static_cast<int>(std::lround(tex->offsetY * fy));
+            const PixelRect shown{dx0, dy0, box.x + static_cast<int>(std::lround((tex->offsetX + tex->width) * fx)) - dx0,
+                                  box.y + static_cast<int>(std::lround((tex->offsetY + tex->height) * fy)) - dy0};
             const Animator* a = object.animator();
             if (a && a->flags().empty() && a->plays() > 0) {
                 // The noise rolls and flickers, a new look about 24 times a second.
@@ -183,13 +210,13 @@ void SceneDrawer::walk(const SceneObject& object, const Frame& frame, const Draw
                 const int roll = static_cast<int>(h % static_cast<std::uint64_t>(std::max(1, tex->height)));
                 const float alpha = 0.65f + 0.35f * static_cast<float>((h >> 16) % 101) / 100.0f;
                 color = scaleColor(color, 1.0f, alpha);
-                const int dRoll = static_cast<int>(std::lround(static_cast<double>(roll) * box.h / tex->height));
+                const int dRoll = static_cast<int>(std::lround(static_cast<double>(roll) * shown.h / tex->height));
                 pushTexture(out, partId(&object, kPicture), *tex, {0, roll, tex->width, tex->height - roll},
-                            {box.x, box.y, box.w, box.h - dRoll}, color, clip);
+                            {shown.x, shown.y, shown.w, shown.h - dRoll}, color, clip);
                 pushTexture(out, partId(&object, kPictureRolled), *tex, {0, 0, tex->width, roll},
-                            {box.x, box.y + box.h - dRoll, box.w, dRoll}, color, clip);
+                            {shown.x, shown.y + shown.h - dRoll, shown.w, dRoll}, color, clip);
             } else {
-                pushTexture(out, partId(&object, kPicture), *tex, {0, 0, tex->width, tex->height}, box, color, clip);
+                pushTexture(out, partId(&object, kPicture), *tex, {0, 0, tex->width, tex->height}, shown, color, clip);
             }
         }
     }
@@ -197,9 +224,8 @@ void SceneDrawer::walk(const SceneObject& object, const Frame& frame, const Draw
     auto drawText = [&](unsigned part, const std::string& str, float fontSize, Color color, TextAlign align,
                         bool bold, bool wrap, PixelRect where, float logicalWidth) {
         if (str.empty() || color.a <= 0) return;
-        TextKey key{str, std::max(1, px(fontSize * rs)), wrap && logicalWidth > 0 ? px(logicalWidth * rs) : -1,
-                    align, bold};
-        auto tex = textures.text(key, px(logicalWidth * rs));
+        const ShownText shown = shownText(str, fontSize, align, bold, wrap, logicalWidth, rs);
+        auto tex = textures.text(shown.key, shown.boxWidth);
         if (!tex) return;
         const float f = s / rs;
         PixelRect dst{where.x + px(static_cast<float>(tex->offsetX) * f),
@@ -213,8 +239,9 @@ void SceneDrawer::walk(const SceneObject& object, const Frame& frame, const Draw
     }
 
     if (const Toggle* toggle = object.toggle()) {
-        const int side = std::min(box.h, px(44 * s));
-        const PixelRect mark{box.x, box.y + (box.h - side) / 2, side, side};
+        // Centred on its object, which is usually the toggle's own picture.
+        const int side = std::min(std::min(box.w, box.h) * 3 / 5, px(64 * s));
+        const PixelRect mark{box.x + (box.w - side) / 2, box.y + (box.h - side) / 2, side, side};
         const int border = std::max(1, px(3 * s));
         pushFill(out, partId(&object, kWidgetBack), mark, kWidgetLight, clip);
         pushFill(out, partId(&object, kWidgetFront),
@@ -227,10 +254,10 @@ void SceneDrawer::walk(const SceneObject& object, const Frame& frame, const Draw
     }
     if (const Dropdown* dropdown = object.dropdown()) {
         if (!object.picture()) pushFill(out, partId(&object, kWidgetBack), box, kWidgetPanel, clip);
-        const float size = std::clamp(r.h * 0.5f, 16.0f, 64.0f);
+        const float size = dropdownSize(r);
         const PixelRect line{box.x, box.y + (box.h - px(size * 1.3f * s)) / 2, box.w, box.h};
-        drawText(kWidgetText, "\u2039  " + dropdown->selectedText() + "  \u203a", size, Color{0.85f, 0.83f, 0.78f, 1},
-                 TextAlign::Center, false, false, line, r.w);
+        drawText(kWidgetText, dropdownLabel(*dropdown), size, Color{0.85f, 0.83f, 0.78f, 1}, TextAlign::Center, false,
+                 false, line, r.w);
     }
     if (const Slider* slider = object.slider()) {
         const float range = slider->maxValue - slider->minValue;

@@ -24,8 +24,11 @@ struct TextureInfo {
     int width = 0;
     int height = 0;
     bool opaque = false;
-    int offsetX = 0;  // texts: where the raster sits in its box
+    int offsetX = 0;  // where the texture sits in its box (a text) or in its whole picture
     int offsetY = 0;
+    int fullWidth = 0;   // pictures: the whole picture's size, of which the texture is a part
+    int fullHeight = 0;
+    std::size_t bytes = 0;  // what it holds
 };
 
 // Where the drawer gets its textures; the renderer's caches.
@@ -77,6 +80,15 @@ private:
 
     std::unordered_map<const SceneObject*, Anim> anims_;
 };
+
+// A text layout an object shows, with the box width it aligns in (output pixels).
+struct ShownText {
+    TextKey key;
+    int boxWidth = 0;
+};
+// The layouts of an object (its text, a dropdown's entry) at this raster scale, shown
+// or not: what the renderer lays out before a scene's first frame and keeps meanwhile.
+void textsOf(const SceneObject& object, float rasterScale, std::vector<ShownText>& out);
 
 // Appends a texture item, cut to `clip` if given; nothing when nothing is left.
 void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const TextureInfo& texture, PixelRect src,

@@ -41,6 +41,14 @@ std::vector<RasterDone> RasterPool::collect() {
     return out;
 }
 
+std::vector<RasterDone> RasterPool::collectWaiting() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return !done_.empty() || (urgent_.empty() && runningUrgent_ == 0); });
+    std::vector<RasterDone> out;
+    out.swap(done_);
+    return out;
+}
+
 void RasterPool::waitIdle(bool all) {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] {

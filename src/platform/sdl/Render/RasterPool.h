@@ -39,6 +39,9 @@ public:
     std::uint64_t submit(std::filesystem::path file, int width, int height, bool urgent);
     // Finished rasters, in the order they finished.
     std::vector<RasterDone> collect();
+    // Waits for at least one finished raster, or for no urgent job to be left, and takes
+    // what has finished: a caller uploading as rasters arrive never holds them all at once.
+    std::vector<RasterDone> collectWaiting();
     // Blocks until every urgent job (or every job, with `all`) has finished.
     void waitIdle(bool all);
     // Drops speculative jobs that have not started.

@@ -14,6 +14,9 @@ namespace {
 // Frames a new output size must hold before pictures are rasterised again for it; in
 // between, the old textures are stretched.
 constexpr int kResizeSettleFrames = 12;
+// Folders up to this many pictures are prefetched whole (a camera's rooms, not the office's
+// thirty-odd pictures).
+constexpr std::size_t kSmallFolder = 12;
 // Texts unused this long are dropped.
 constexpr std::uint64_t kTextKeepFrames = 300;
 
@@ -79,14 +82,16 @@ Renderer::~Renderer() {
 // --- Textures -----------------------------------------------------------------------
 
 std::optional<TextureInfo> Renderer::upload(const Raster& raster) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, raster.width, raster.height);
+    const bool rgb = !raster.rgb.empty();
+    SDL_Texture* texture = SDL_CreateTexture(sdl_, rgb ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, raster.width, raster.height);
     if (!texture) {
         err_ << "quillmarsh: cannot make a " << raster.width << "x" << raster.height
              << " texture: " << SDL_GetError() << "\n";
         return std::nullopt;
     }
-    SDL_UpdateTexture(texture, nullptr, raster.pixels.data(), raster.width * 4);
+    if (rgb) SDL_UpdateTexture(texture, nullptr, raster.rgb.data(), raster.width * 3);
+    else SDL_UpdateTexture(texture, nullptr, raster.pixels.data(), raster.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     TextureInfo info;
     info.texture = texture;
@@ -94,14 +99,19 @@ std::optional<TextureInfo> Renderer::upload(const Raster& raster) {
     info.width = raster.width;
     info.height = raster.height;
     info.opaque = raster.opaque;
-    totals_.textureBytes += static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height) * 4;
+    info.offsetX = raster.offsetX;
+    info.offsetY = raster.offsetY;
+    info.fullWidth = raster.fullWidth;
+    info.fullHeight = raster.fullHeight;
+    info.bytes = static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height) * (rgb ? 3 : 4);
+    totals_.textureBytes += info.bytes;
     return info;
 }
 
 void Renderer::release(const TextureInfo& info) {
     if (!info.texture) return;
     SDL_DestroyTexture(info.texture);
-    totals_.textureBytes -= static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height) * 4;
+    totals_.textureBytes -= info.bytes;
 }
 
 void Renderer::requestPicture(const PictureKey& key) {
@@ -120,8 +130,8 @@ void Renderer::requestPicture(const PictureKey& key) {
     inFlight_[entry.ticket] = key;
 }
 
-void Renderer::takeFinished() {
-    for (RasterDone& done : pool_.collect()) {
+void Renderer::takeFinished(bool wait) {
+    for (RasterDone& done : wait ? pool_.collectWaiting() : pool_.collect()) {
         auto flying = inFlight_.find(done.ticket);
         if (flying == inFlight_.end()) continue;
         auto it = pictures_.find(flying->second);
@@ -129,7 +139,9 @@ void Renderer::takeFinished() {
         inFlight_.erase(flying);
         if (it == pictures_.end() || it->second.ticket != done.ticket) continue;
         if (!done.raster.ok()) {
-            err_ << "quillmarsh: cannot draw picture \"" << path << "\": " << done.raster.error << "\n";
+            std::string why = done.raster.error;
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+            err_ << "quillmarsh: cannot draw picture \"" << path << "\": " << why << "\n";
             it->second.state = State::Failed;
             continue;
         }
@@ -211,24 +223,34 @@ void Renderer::evictUnused(std::uint64_t olderThan) {
 
 // --- Scenes and sizes ---------------------------------------------------------------
 
+void Renderer::setCatalogue(std::vector<std::string> pictures) {
+    folders_.clear();
+    for (std::string& path : pictures) {
+        const auto slash = path.rfind('/');
+        folders_[slash == std::string::npos ? std::string() : path.substr(0, slash)].push_back(std::move(path));
+    }
+}
+
 void Renderer::prefetch(const SceneObject& root) {
     const float rs = rasterScale_;
-    std::vector<std::pair<std::string, Text>> texts;
     forEachObject(root, [&](const SceneObject& o) {
         const Rect r = o.screenRect();
-        if (const Picture* p = o.picture(); p && !p->path.empty() && r.w > 0 && r.h > 0) {
-            requestPicture({p->path, std::max(1, px(r.w * rs)), std::max(1, px(r.h * rs))});
+        const Picture* p = o.picture();
+        if (!p || p->path.empty() || r.w <= 0 || r.h <= 0) return;
+        const int w = std::max(1, px(r.w * rs)), h = std::max(1, px(r.h * rs));
+        requestPicture({p->path, w, h});
+        const auto slash = p->path.rfind('/');
+        auto folder = folders_.find(slash == std::string::npos ? std::string() : p->path.substr(0, slash));
+        if (folder != folders_.end() && folder->second.size() <= kSmallFolder) {
+            for (const std::string& sibling : folder->second) requestPicture({sibling, w, h});
         }
     });
     // Texts are laid out here while the workers rasterise.
-    forEachObject(root, [&](const SceneObject& o) {
-        const Text* t = o.text();
-        if (!t || t->text.empty()) return;
-        const Rect r = o.screenRect();
-        text({t->text, std::max(1, px(t->fontSize * rs)), t->wrap && r.w > 0 ? px(r.w * rs) : -1, t->align, t->bold},
-             px(r.w * rs));
-    });
-    pool_.waitIdle(false);
+    std::vector<ShownText> texts;
+    forEachObject(root, [&](const SceneObject& o) { textsOf(o, rs, texts); });
+    for (const ShownText& t : texts) text(t.key, t.boxWidth);
+    // Each raster becomes a texture as it arrives, so only a few are ever held twice.
+    while (!inFlight_.empty() && pool_.pending() > 0) takeFinished(true);
     takeFinished();
 }
 
@@ -273,7 +295,7 @@ void Renderer::invalidate() {
 }
 
 void Renderer::finishPending() {
-    pool_.waitIdle(false);
+    while (!inFlight_.empty() && pool_.pending() > 0) takeFinished(true);
     takeFinished();
 }
 
@@ -301,7 +323,7 @@ void Renderer::addOverlay(const Overlay& overlay) {
     for (std::size_t i = 0; i < overlay.banners.size(); ++i) {
         const Rect& b = overlay.banners[i];
         fill(kBanners + 2 * i, b, 0xf2261c14u);
-        addText(kBanners + 2 * i + 1, "Quillmarsh \u2014 the night shift is hiring. Play tonight!", 30,
+        addText(kBanners + 2 * i + 1, "Quillmarsh \u2014 the night shift is hiring", 30,
                 {b.x + 20, b.y + 24, b.w - 40, b.h - 30}, TextAlign::Center, 0xfff0d89au);
     }
     if (overlay.card) {
@@ -362,7 +384,13 @@ bool Renderer::draw(const SceneObject* root, const Overlay& overlay, double game
     updateOutput(root);
     takeFinished();
     if (frame_ % 60 == 0 && frame_ > kTextKeepFrames) {
-        // Texts that changed (a ticking clock) leave their old layouts behind.
+        // Texts that changed (a ticking clock) leave their old layouts behind; what the
+        // scene still holds, shown or hidden, stays.
+        std::vector<ShownText> live;
+        if (root) forEachObject(*root, [&](const SceneObject& o) { textsOf(o, rasterScale_, live); });
+        for (const ShownText& t : live) {
+            if (auto it = texts_.find(t.key); it != texts_.end()) it->second.lastUsed = frame_;
+        }
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (it->second.lastUsed + kTextKeepFrames < frame_) {
                 if (it->second.info) release(*it->second.info);

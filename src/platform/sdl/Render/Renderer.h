@@ -63,6 +63,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Every picture path there is. A picture in a small folder (a camera's rooms) comes
+    // with its siblings at the same size when a scene is prefetched, so a script that
+    // switches between them never waits for one.
+    void setCatalogue(std::vector<std::string> pictures);
+
     // A scene has been built: forget the old one's animations and layers, and rasterise
     // every picture and lay out every text the new one has, hidden ones included.
     void sceneStarted(const SceneObject& root);
@@ -110,7 +115,7 @@ private:
     void updateOutput(const SceneObject* root);
     void prefetch(const SceneObject& root);
     void requestPicture(const PictureKey& key);
-    void takeFinished();
+    void takeFinished(bool wait = false);
     std::optional<TextureInfo> upload(const Raster& raster);
     void release(const TextureInfo& info);
     void evictUnused(std::uint64_t olderThan);
@@ -132,6 +137,7 @@ private:
     std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> pictures_;
     std::unordered_map<std::uint64_t, PictureKey> inFlight_;
     std::unordered_map<const SceneObject*, PictureKey> lastShown_;
+    std::unordered_map<std::string, std::vector<std::string>> folders_;  // folder -> its pictures
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     std::uint64_t nextSerial_ = 1;
 

@@ -35,6 +35,51 @@ bool unpremultiply(std::uint32_t* pixels, int width, int height, int stride, std
     return opaque;
 }
 
+void compact(Raster& r) {
+    r.fullWidth = r.width;
+    r.fullHeight = r.height;
+    if (r.opaque) {
+        r.rgb.resize(r.pixels.size() * 3);
+        std::uint8_t* out = r.rgb.data();
+        for (std::uint32_t p : r.pixels) {
+            *out++ = static_cast<std::uint8_t>(p >> 16);
+            *out++ = static_cast<std::uint8_t>(p >> 8);
+            *out++ = static_cast<std::uint8_t>(p);
+        }
+        std::vector<std::uint32_t>().swap(r.pixels);
+        return;
+    }
+    int x0 = r.width, y0 = r.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < r.height; ++y) {
+        const std::uint32_t* row = r.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width);
+        for (int x = 0; x < r.width; ++x) {
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        // Nothing shows at all: keep one transparent pixel.
+        x0 = y0 = x1 = y1 = 0;
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (static_cast<std::int64_t>(w) * h * 10 > static_cast<std::int64_t>(r.width) * r.height * 9) return;
+    std::vector<std::uint32_t> cut(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* from =
+            r.pixels.data() + static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(r.width) + x0;
+        std::copy(from, from + w, cut.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
+    }
+    r.pixels.swap(cut);
+    r.offsetX = x0;
+    r.offsetY = y0;
+    r.width = w;
+    r.height = h;
+}
+
 Raster rasteriseSvg(const std::filesystem::path& file, int width, int height) {
     Raster out;
     if (width <= 0 || height <= 0) {
@@ -70,6 +115,7 @@ Raster rasteriseSvg(const std::filesystem::path& file, int width, int height) {
                                    height, cairo_image_surface_get_stride(surface), out.pixels);
     }
     cairo_surface_destroy(surface);
+    if (drawn) compact(out);
     g_object_unref(handle);
     return out;
 }
