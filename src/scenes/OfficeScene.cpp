@@ -29,8 +29,7 @@ constexpr float kOfficeWidth = 2400;
 constexpr float kPanX = (kOfficeWidth - kLogicalWidth) / 2;
 
 // Drawing layers. A bird at a door stands behind the door when it is shut and under the
-// doorway's darkness; the attack pictures cover the whole office and its clock; the
-// monitor, the computer and the end screens lie over everything.
+// doorway's darkness; the attack pictures cover everything but the end screens.
 namespace layer {
 constexpr int kOffice = 0;
 constexpr int kDoorway = 1;   // the birds at the doors and in the pantry window
@@ -38,9 +37,9 @@ constexpr int kDoors = 2;
 constexpr int kDoorDark = 3;  // the darkness over each doorway
 constexpr int kBlackout = 4;
 constexpr int kHud = 5;
-constexpr int kAttack = 6;
-constexpr int kMonitor = 7;
-constexpr int kComputer = 8;
+constexpr int kMonitor = 6;
+constexpr int kComputer = 7;
+constexpr int kAttack = 8;  // the attack closes the monitor first; nothing shows over it
 constexpr int kScreens = 9;
 }  // namespace layer
 
