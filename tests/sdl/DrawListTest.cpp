@@ -104,6 +104,23 @@ TEST_F(Drawing, childrenGoOverParentsAndLaterSiblingsOverEarlierOnesAndHiddenOne
     EXPECT_EQ(find(items, "Wall")->dst, (PixelRect{0, 0, 960, 540}));
 }
 
+TEST_F(Drawing, aHigherLayerDrawsOverLaterObjectsAndASlideStillCarriesItsChildren) {
+    drawer.advance(*engine.root(), 0);
+    at("Panel").animator()->setBool("IsOpen", true);
+    play(1);
+    at("Wall").layer = 2;         // the wall now over everything
+    at("Panel/Words").layer = 3;  // the panel's text over that, still moving with the panel
+    const auto items = draw();
+    std::vector<std::uint64_t> order;
+    for (const DrawItem& d : items) order.push_back(d.id);
+    const std::vector<std::uint64_t> expected = {partId(&at("Panel"), 0), partId(&at("Wall"), 0),
+                                                 partId(&at("Panel/Words"), 2)};
+    EXPECT_EQ(order, expected);
+    at("Panel").animator()->setBool("IsOpen", false);
+    play(1);
+    EXPECT_FALSE(drawn("Panel/Words", 2)) << "the shut panel still hides its text, whatever its layer";
+}
+
 TEST_F(Drawing, aDoorSlidesDownWhenItClosesAndUpOutOfItsRectangleWhenItOpens) {
     drawer.advance(*engine.root(), 0);
     EXPECT_FALSE(drawn("Door")) << "an open door is up out of sight";

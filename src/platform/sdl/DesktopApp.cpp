@@ -83,6 +83,14 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
         return;
     }
     sdlStarted_ = true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !options_.headless && !(asked && *asked) && driver &&
+                                                          (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+        // Without a display SDL falls back to drawing into memory: a game nobody sees.
+        // (Asked for by name, as benchmarks do, it is what was wanted.)
+        error_ = std::string("no display to open a window on (SDL found only its \"") + driver + "\" video driver)";
+        return;
+    }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no gamepads is fine
     if (!createWindow()) return;
     setIcon();

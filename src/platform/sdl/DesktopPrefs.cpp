@@ -33,7 +33,7 @@ bool parseInt(std::string_view s, int& out) {
 
 std::filesystem::path desktopPrefsFile() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // A relative XDG_CONFIG_HOME is to be ignored, as the XDG rules say.
     if (xdg && *xdg == '/') return std::filesystem::path(xdg) / "quillmarsh" / "desktop.ini";
     const char* home = std::getenv("HOME");
     if (home && *home == '/') return std::filesystem::path(home) / ".config" / "quillmarsh" / "desktop.ini";

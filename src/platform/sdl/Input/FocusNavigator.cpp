@@ -10,15 +10,6 @@ namespace {
 
 bool takesControl(const SceneObject& o) { return o.takesTaps() || isWidget(o); }
 
-SceneObject* controlIn(SceneObject& o, Vec2 p) {
-    if (!o.activeInHierarchy()) return nullptr;
-    for (std::size_t i = o.childCount(); i-- > 0;) {
-        if (SceneObject* hit = controlIn(o.childAt(i), p)) return hit;
-    }
-    if (takesControl(o) && o.screenRect().contains(p)) return &o;
-    return nullptr;
-}
-
 bool isFocusable(const SceneObject& o) {
     if (!o.activeInHierarchy()) return false;
     if (const Button* b = o.button()) return b->interactable;
@@ -50,7 +41,12 @@ bool isWidget(const SceneObject& object) {
 }
 
 SceneObject* controlAt(const Engine& engine, Vec2 point) {
-    return engine.root() ? controlIn(*engine.root(), point) : nullptr;
+    // Topmost first, in the engine's drawing order (layers included), as its taps go.
+    const std::vector<SceneObject*> order = engine.drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (takesControl(**it) && (*it)->screenRect().contains(point)) return *it;
+    }
+    return nullptr;
 }
 
 bool reachableAtCentre(const Engine& engine, const SceneObject& object) {

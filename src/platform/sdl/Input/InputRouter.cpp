@@ -19,11 +19,6 @@ bool nameMeansBack(const std::string& name) {
     return lower.find("back") != std::string::npos || lower.find("close") != std::string::npos;
 }
 
-void collectBackButtons(SceneObject& o, std::vector<SceneObject*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (o.button() && o.button()->interactable && nameMeansBack(o.name())) out.push_back(&o);
-    for (std::size_t i = 0; i < o.childCount(); ++i) collectBackButtons(o.childAt(i), out);
-}
 
 // A button or tap handler of its own: then a tap is the widget's whole answer.
 bool hasOwnTap(const SceneObject& o) { return o.button() || static_cast<bool>(o.onTap); }
@@ -185,12 +180,13 @@ bool InputRouter::tapBound(const std::string& path) {
 }
 
 bool InputRouter::goBack() {
-    std::vector<SceneObject*> found;
-    if (engine_.root()) collectBackButtons(*engine_.root(), found);
-    // The topmost one first: later in the tree draws over earlier.
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        const Vec2 c = (*it)->screenRect().center();
-        if (engine_.hitTest(c) == *it) {
+    // The topmost one first, in the engine's drawing order.
+    const std::vector<SceneObject*> order = engine_.drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        SceneObject* o = *it;
+        if (!o->button() || !o->button()->interactable || !nameMeansBack(o->name())) continue;
+        const Vec2 c = o->screenRect().center();
+        if (engine_.hitTest(c) == o) {
             engine_.queueTap(c);
             return true;
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
+
 namespace qm::desktop {
 
 namespace {
@@ -155,20 +157,25 @@ std::optional<float> SceneDrawer::openness(const SceneObject& object) const {
 
 void SceneDrawer::collect(const SceneObject& root, const DrawContext& context, TextureSource& textures,
                           std::vector<DrawItem>& out) {
-    walk(root, Frame{}, context, textures, out);
+    // Where everything sits follows the tree (a slide carries the children along);
+    // the order things are drawn in is the engine's, layers first.
+    placed_.clear();
+    place(root, Frame{}, context);
+    for (const SceneObject* o : root.engine().drawOrder()) {
+        auto it = placed_.find(o);
+        if (it != placed_.end()) emit(*o, it->second, context, textures, out);
+    }
 }
 
-void SceneDrawer::walk(const SceneObject& object, const Frame& frame, const DrawContext& context,
-                       TextureSource& textures, std::vector<DrawItem>& out) {
+void SceneDrawer::place(const SceneObject& object, const Frame& frame, const DrawContext& context) {
     if (!object.activeInHierarchy()) return;
     const Rect r = object.screenRect();
-    const float s = context.scale, rs = context.rasterScale;
+    const float s = context.scale;
     PixelRect box{px(r.x * s), px(r.y * s) - frame.shiftY, px(r.w * s), px(r.h * s)};
-    const int rasterW = px(r.w * rs), rasterH = px(r.h * rs);
 
     // A slide moves the object and everything under it up, cut to the object's rectangle.
     Frame inner = frame;
-    if (const Animator* a = object.animator()) {
+    if (object.animator()) {
         auto it = anims_.find(&object);
         std::optional<int> hidden;
         if (it != anims_.end() && it->second.door >= 0) {
@@ -177,14 +184,23 @@ void SceneDrawer::walk(const SceneObject& object, const Frame& frame, const Draw
             const int tab = std::min(box.h, px(kTranscriptTab * s));
             hidden = px((1 - it->second.transcript) * static_cast<float>(box.h - tab));
         }
-        (void)a;
         if (hidden) {
             inner.clip = frame.clip ? frame.clip->intersect(box) : box;
             inner.shiftY += *hidden;
             box.y -= *hidden;
         }
     }
-    const std::optional<PixelRect>& clip = inner.clip;
+    placed_[&object] = Placed{box, inner.clip};
+    for (std::size_t i = 0; i < object.childCount(); ++i) place(object.childAt(i), inner, context);
+}
+
+void SceneDrawer::emit(const SceneObject& object, const Placed& where, const DrawContext& context,
+                       TextureSource& textures, std::vector<DrawItem>& out) {
+    const Rect r = object.screenRect();
+    const float s = context.scale, rs = context.rasterScale;
+    const PixelRect box = where.box;
+    const int rasterW = px(r.w * rs), rasterH = px(r.h * rs);
+    const std::optional<PixelRect>& clip = where.clip;
 
     if (const Picture* picture = object.picture();
         picture && picture->enabled && !picture->path.empty() && rasterW > 0 && rasterH > 0) {
@@ -271,8 +287,6 @@ void SceneDrawer::walk(const SceneObject& object, const Frame& frame, const Draw
         pushFill(out, partId(&object, kWidgetMark), {box.x + filled - knob / 2, midY - knob / 2, knob, knob},
                  0xfff0ece0u, clip);
     }
-
-    for (std::size_t i = 0; i < object.childCount(); ++i) walk(object.childAt(i), inner, context, textures, out);
 }
 
 }  // namespace qm::desktop

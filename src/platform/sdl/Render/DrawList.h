@@ -1,5 +1,5 @@
-// Turns the scene tree into the frame's draw items, children over their parents and
-// later siblings over earlier ones, and plays the animations the scene only flags:
+// Turns the scene tree into the frame's draw items in the engine's drawing order (by
+// layer, then children over their parents and later siblings over earlier ones), and plays the animations the scene only flags:
 // a door ("isOpen") slides up out of its rectangle when open and down when closed; the
 // transcript ("IsOpen") slides between shut, only its tab showing, and open; a picture
 // whose simple animation was played (the white noise) flickers while it is enabled.
@@ -73,12 +73,18 @@ private:
         int shiftY = 0;           // pixels the subtree is moved up by a slide
         std::optional<PixelRect> clip;
     };
+    struct Placed {
+        PixelRect box;                  // the object's rectangle, slid
+        std::optional<PixelRect> clip;  // what its own and its children's drawing is cut to
+    };
 
-    void walk(const SceneObject& object, const Frame& frame, const DrawContext& context, TextureSource& textures,
+    void place(const SceneObject& object, const Frame& frame, const DrawContext& context);
+    void emit(const SceneObject& object, const Placed& where, const DrawContext& context, TextureSource& textures,
               std::vector<DrawItem>& out);
     void advanceOne(const SceneObject& object, double dt);
 
     std::unordered_map<const SceneObject*, Anim> anims_;
+    std::unordered_map<const SceneObject*, Placed> placed_;  // this frame's, kept for its buckets
 };
 
 // A text layout an object shows, with the box width it aligns in (output pixels).

@@ -15,20 +15,18 @@ RasterPool::~RasterPool() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        urgent_.clear();
-        speculative_.clear();
+        jobs_.clear();
     }
     wake_.notify_all();
     for (auto& t : threads_) t.join();
 }
 
-std::uint64_t RasterPool::submit(std::filesystem::path file, int width, int height, bool urgent) {
+std::uint64_t RasterPool::submit(std::filesystem::path file, int width, int height) {
     std::uint64_t ticket;
     {
         std::lock_guard lock(mutex_);
         ticket = nextTicket_++;
-        RasterJob job{ticket, std::move(file), width, height, urgent};
-        (urgent ? urgent_ : speculative_).push_back(std::move(job));
+        jobs_.push_back({ticket, std::move(file), width, height});
     }
     wake_.notify_one();
     return ticket;
@@ -43,28 +41,20 @@ std::vector<RasterDone> RasterPool::collect() {
 
 std::vector<RasterDone> RasterPool::collectWaiting() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return !done_.empty() || (urgent_.empty() && runningUrgent_ == 0); });
+    idle_.wait(lock, [&] { return !done_.empty() || (jobs_.empty() && running_ == 0); });
     std::vector<RasterDone> out;
     out.swap(done_);
     return out;
 }
 
-void RasterPool::waitIdle(bool all) {
+void RasterPool::waitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] {
-        return all ? urgent_.empty() && speculative_.empty() && running_ == 0
-                   : urgent_.empty() && runningUrgent_ == 0;
-    });
-}
-
-void RasterPool::dropSpeculative() {
-    std::lock_guard lock(mutex_);
-    speculative_.clear();
+    idle_.wait(lock, [&] { return jobs_.empty() && running_ == 0; });
 }
 
 std::size_t RasterPool::pending() const {
     std::lock_guard lock(mutex_);
-    return urgent_.size() + speculative_.size() + static_cast<std::size_t>(running_);
+    return jobs_.size() + static_cast<std::size_t>(running_) + done_.size();
 }
 
 void RasterPool::work() {
@@ -72,20 +62,17 @@ void RasterPool::work() {
         RasterJob job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !urgent_.empty() || !speculative_.empty(); });
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
             if (stopping_) return;
-            auto& queue = urgent_.empty() ? speculative_ : urgent_;
-            job = std::move(queue.front());
-            queue.pop_front();
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
             ++running_;
-            if (job.urgent) ++runningUrgent_;
         }
         RasterDone done{job.ticket, rasteriseSvg(job.file, job.width, job.height)};
         {
             std::lock_guard lock(mutex_);
             done_.push_back(std::move(done));
             --running_;
-            if (job.urgent) --runningUrgent_;
         }
         idle_.notify_all();
     }

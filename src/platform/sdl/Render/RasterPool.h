@@ -1,6 +1,5 @@
-// Worker threads that rasterise SVG pictures off the frame loop. Jobs are picked in
-// order of priority (a scene's own pictures before speculative ones); finished rasters
-// wait in a queue until the frame loop collects them.
+// Worker threads that rasterise SVG pictures off the frame loop, in the order asked;
+// finished rasters wait in a queue until the frame loop collects them.
 #pragma once
 
 #include <condition_variable>
@@ -20,7 +19,6 @@ struct RasterJob {
     std::filesystem::path file;
     int width = 0;
     int height = 0;
-    bool urgent = true;  // urgent jobs go before speculative ones
 };
 
 struct RasterDone {
@@ -36,16 +34,15 @@ public:
     RasterPool(const RasterPool&) = delete;
     RasterPool& operator=(const RasterPool&) = delete;
 
-    std::uint64_t submit(std::filesystem::path file, int width, int height, bool urgent);
+    std::uint64_t submit(std::filesystem::path file, int width, int height);
     // Finished rasters, in the order they finished.
     std::vector<RasterDone> collect();
-    // Waits for at least one finished raster, or for no urgent job to be left, and takes
-    // what has finished: a caller uploading as rasters arrive never holds them all at once.
+    // Waits for at least one finished raster, or for no job to be left, and takes what
+    // has finished: a caller uploading as rasters arrive never holds them all at once.
     std::vector<RasterDone> collectWaiting();
-    // Blocks until every urgent job (or every job, with `all`) has finished.
-    void waitIdle(bool all);
-    // Drops speculative jobs that have not started.
-    void dropSpeculative();
+    // Blocks until every job has finished.
+    void waitIdle();
+    // Jobs asked for and not yet collected... or still being drawn.
     std::size_t pending() const;
 
 private:
@@ -54,10 +51,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<RasterJob> urgent_;
-    std::deque<RasterJob> speculative_;
+    std::deque<RasterJob> jobs_;
     std::vector<RasterDone> done_;
-    int runningUrgent_ = 0;
     int running_ = 0;
     bool stopping_ = false;
     std::uint64_t nextTicket_ = 1;

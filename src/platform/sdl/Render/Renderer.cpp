@@ -67,8 +67,7 @@ Renderer::Renderer(SDL_Renderer* renderer, const Resources& resources, TextShape
 }
 
 Renderer::~Renderer() {
-    pool_.dropSpeculative();
-    pool_.waitIdle(true);
+    pool_.waitIdle();
     pool_.collect();
     for (auto& [key, entry] : pictures_) {
         if (entry.state == State::Ready) release(entry.info);
@@ -126,7 +125,7 @@ void Renderer::requestPicture(const PictureKey& key) {
         entry.state = State::Failed;  // a missing picture is the empty picture
         return;
     }
-    entry.ticket = pool_.submit(file, key.width, key.height, true);
+    entry.ticket = pool_.submit(file, key.width, key.height);
     inFlight_[entry.ticket] = key;
 }
 
@@ -251,7 +250,6 @@ void Renderer::prefetch(const SceneObject& root) {
     for (const ShownText& t : texts) text(t.key, t.boxWidth);
     // Each raster becomes a texture as it arrives, so only a few are ever held twice.
     while (!inFlight_.empty() && pool_.pending() > 0) takeFinished(true);
-    takeFinished();
 }
 
 void Renderer::sceneStarted(const SceneObject& root) {
@@ -296,7 +294,6 @@ void Renderer::invalidate() {
 
 void Renderer::finishPending() {
     while (!inFlight_.empty() && pool_.pending() > 0) takeFinished(true);
-    takeFinished();
 }
 
 // --- Frames -------------------------------------------------------------------------
