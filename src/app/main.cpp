@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     options.pictures = game.resources().picturePaths();
     options.maxFrames = line.frames;
     options.announceFirstFrame = line.frames > 0;
+    options.firstStartWarning = true;
     DesktopApp app(game.engine(), game.resources(), options, std::cerr);
     if (!app.ok()) {
         std::cerr << "quillmarsh: " << app.error() << "\n";

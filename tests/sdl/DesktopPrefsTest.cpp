@@ -12,6 +12,14 @@
 namespace qm::desktop {
 namespace {
 
+DesktopPrefs window(int width, int height, bool fullscreen) {
+    DesktopPrefs p;
+    p.width = width;
+    p.height = height;
+    p.fullscreen = fullscreen;
+    return p;
+}
+
 class PrefsFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,7 +34,7 @@ protected:
 
 TEST_F(PrefsFile, aSavedWindowIsReadBackAndTheDirectoryIsMade) {
     const auto file = dir / "quillmarsh" / "desktop.ini";
-    const DesktopPrefs saved{1600, 900, true};
+    const DesktopPrefs saved = window(1600, 900, true);
     ASSERT_TRUE(saveDesktopPrefs(file, saved, err)) << err.str();
     EXPECT_EQ(loadDesktopPrefs(file, err), saved);
     // Nothing is left beside it.
@@ -53,9 +61,9 @@ struct ParseCase {
 };
 
 const ParseCase kParse[] = {
-    {"width=1024\nheight=600\nmode=windowed\n", {1024, 600, false}},
-    {"[window]\r\n width = 2000 \r\n height=1200\r\nmode=fullscreen\r\n", {2000, 1200, true}},
-    {"width=10\nheight=99999\n", {DesktopPrefs::kMinWidth, DesktopPrefs::kMaxSide, false}},
+    {"width=1024\nheight=600\nmode=windowed\n", window(1024, 600, false)},
+    {"[window]\r\n width = 2000 \r\n height=1200\r\nmode=fullscreen\r\n", window(2000, 1200, true)},
+    {"width=10\nheight=99999\n", window(DesktopPrefs::kMinWidth, DesktopPrefs::kMaxSide, false)},
     {"width=wide\nheight=\nmode=sideways\ncolour=red\n", {}},
     {"# a comment\nwidth=1300x\n", {}},
 };
@@ -68,6 +76,47 @@ TEST_P(PrefsText, readsWhatItKnowsAndKeepsDefaultsForTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Desktop, PrefsText, ::testing::ValuesIn(kParse),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(PrefsFile, everyOptionIsReadBackBesideTheWindow) {
+    const auto file = dir / "desktop.ini";
+    DesktopPrefs saved = window(1440, 810, false);
+    saved.masterVolume = 0;
+    saved.musicVolume = 37;
+    saved.effectsVolume = 100;
+    saved.captions = true;
+    saved.reducedFlashing = true;
+    saved.warningSeen = true;
+    ASSERT_TRUE(saveDesktopPrefs(file, saved, err)) << err.str();
+    EXPECT_EQ(loadDesktopPrefs(file, err), saved);
+    // And each switch back off again, so no field is stuck on one value.
+    saved.captions = false;
+    saved.reducedFlashing = false;
+    saved.warningSeen = false;
+    saved.masterVolume = 64;
+    ASSERT_TRUE(saveDesktopPrefs(file, saved, err)) << err.str();
+    EXPECT_EQ(loadDesktopPrefs(file, err), saved);
+}
+
+TEST(DesktopOptionsText, offByDefaultAndBadValuesAreClampedOrIgnored) {
+    const DesktopPrefs defaults;
+    EXPECT_FALSE(defaults.captions);
+    EXPECT_FALSE(defaults.reducedFlashing);
+    EXPECT_FALSE(defaults.warningSeen);
+    EXPECT_EQ(defaults.masterVolume, 100);
+
+    const DesktopPrefs p = parseDesktopPrefs(
+        "[options]\nmasterVolume=250\nmusicVolume=-7\neffectsVolume=loud\ncaptions=maybe\n"
+        "reducedFlashing=on\nwarningSeen=true\n");
+    EXPECT_EQ(p.masterVolume, DesktopPrefs::kMaxVolume);
+    EXPECT_EQ(p.musicVolume, 0);
+    EXPECT_EQ(p.effectsVolume, defaults.effectsVolume);  // not a number: the default stays
+    EXPECT_FALSE(p.captions);
+    EXPECT_TRUE(p.reducedFlashing);
+    EXPECT_TRUE(p.warningSeen);
+    // The window lines are untouched by the options.
+    EXPECT_EQ(p.width, defaults.width);
+    EXPECT_EQ(p.fullscreen, defaults.fullscreen);
+}
 
 TEST(DesktopPrefsPlace, followsXdgConfigHomeAndIgnoresARelativeOne) {
     const char* oldXdg = std::getenv("XDG_CONFIG_HOME");

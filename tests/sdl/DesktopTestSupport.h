@@ -32,7 +32,8 @@ class DesktopRig {
 public:
     static constexpr double kDt = 1.0 / 60.0;
 
-    explicit DesktopRig(Resources* resources = nullptr, int width = 1280, int height = 720)
+    explicit DesktopRig(Resources* resources = nullptr, int width = 1280, int height = 720,
+                        bool firstStartWarning = false)
         : files_(defaultAssetRoots()), resources_(resources ? *resources : files_) {
         Parameters::resetForTests();
         Parameters::configure(store_, language_);
@@ -48,6 +49,7 @@ public:
         options.window.height = height;
         options.bindings = gameKeyBindings();
         options.hints = false;
+        options.firstStartWarning = firstStartWarning;
         options.pictures = files_.picturePaths();
         options.ads = {&adUnit_, &placement_};
         app_ = std::make_unique<desktop::DesktopApp>(*engine_, resources_, options, errors);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -178,6 +179,65 @@ TEST_F(Drawing, theWhiteNoiseFlickersWhileItsPictureIsEnabled) {
     EXPECT_GT(std::unique(rolls.begin(), rolls.end()) - rolls.begin(), 3);
     noise.enabled = false;
     EXPECT_FALSE(drawn("Noise", 0, 2.0));
+}
+
+TEST_F(Drawing, withReducedFlashingTheNoiseSwellsGentlyAndAtMostThreeTimesASecond) {
+    drawer.setReducedFlashing(true);
+    at("Noise").picture()->enabled = true;
+    at("Noise").animator()->play(1.0);
+    std::vector<int> alphas;
+    for (int step = 0; step <= 240; ++step) {  // two seconds at 120 frames a second
+        const auto d = drawn("Noise", 0, 1.0 + step / 120.0);  // nothing drawn: fully clear
+        alphas.push_back(d ? static_cast<int>(d->color >> 24) : 0);
+    }
+    int peaks = 0, rising = 0;  // a peak: brightening turns to darkening (level stretches aside)
+    for (std::size_t i = 1; i < alphas.size(); ++i) {
+        // No jump in brightness from one frame to the next.
+        EXPECT_LE(std::abs(alphas[i] - alphas[i - 1]), 16) << "at frame " << i;
+        const int direction = (alphas[i] > alphas[i - 1]) - (alphas[i] < alphas[i - 1]);
+        if (direction < 0 && rising > 0) ++peaks;
+        if (direction != 0) rising = direction;
+    }
+    EXPECT_LE(peaks, 6) << ::testing::PrintToString(alphas);  // three a second at most
+    EXPECT_GE(peaks, 1);  // and it still moves: the feed is changing
+    // It comes up from nothing rather than switching on.
+    EXPECT_LT(alphas.front(), 32);
+}
+
+TEST_F(Drawing, withReducedFlashingADoorwaysDarknessFadesInsteadOfSnapping) {
+    SceneObject& dark = engine.root()->addChild("LeftDark");
+    dark.size = {390, 1080};
+    dark.addPicture().path = "Images/Office/left dark";
+    auto alpha = [&]() -> int {
+        const auto d = drawn("LeftDark");
+        return d ? static_cast<int>(d->color >> 24) : 0;
+    };
+    // Without the option a blink snaps, as it always did.
+    play(0.1);
+    dark.hide();
+    play(1.0 / 60);
+    EXPECT_EQ(alpha(), 0);
+    dark.show();
+    play(1.0 / 60);
+    EXPECT_EQ(alpha(), 255);
+
+    drawer.setReducedFlashing(true);
+    dark.hide();
+    play(1.0 / 60);
+    const int leaving = alpha();
+    EXPECT_GT(leaving, 128);
+    EXPECT_LT(leaving, 255);
+    play(0.2);
+    EXPECT_EQ(alpha(), 0);
+    dark.show();
+    play(0.05);
+    const int coming = alpha();
+    EXPECT_GT(coming, 0);
+    EXPECT_LT(coming, 192);
+    play(0.2);
+    EXPECT_EQ(alpha(), 255);
+    // The object's own state is the game's: it was hidden and shown at once.
+    EXPECT_TRUE(dark.activeInHierarchy());
 }
 
 TEST_F(Drawing, aTintAndADisabledButtonShowInTheModulation) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -74,6 +75,24 @@ TEST_F(Mixer, aBurstOfOneShotsGetsMoreChannelsRatherThanDroppingSounds) {
     const int before = audio->channelCount();
     for (int i = 0; i < before + 4; ++i) send(PlayKind::OneShot, 7, kLong);
     EXPECT_EQ(audio->voicesOf(7), before + 4);
+}
+
+TEST_F(Mixer, theOptionsVolumesScaleMusicAndEffectsApartAndReachSoundingVoices) {
+    send(PlayKind::Play, 1, kLong, true);  // the menu theme: music
+    send(PlayKind::OneShot, 2, kOther);    // a call: an effect
+    EXPECT_EQ(audio->volumeOf(1), MIX_MAX_VOLUME);
+    EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME);
+    audio->setVolumes(50, 0, 100);
+    EXPECT_EQ(audio->volumeOf(1), 0);
+    EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME / 2);
+    audio->setVolumes(100, 25, 50);
+    EXPECT_EQ(audio->volumeOf(1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME / 2);
+    // A voice started later gets the volumes too, and out-of-range values are held in.
+    audio->setVolumes(400, -3, 100);
+    send(PlayKind::OneShot, 3, kLong);
+    EXPECT_EQ(audio->volumeOf(3), 0);
+    EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME);
 }
 
 TEST_F(Mixer, aMissingOrBrokenSoundPlaysNothingAndIsToldOnce) {

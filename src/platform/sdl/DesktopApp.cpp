@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/sdl/Captions.h"
 #include "platform/sdl/Render/SvgRaster.h"
 
 namespace qm::desktop {
@@ -97,6 +98,7 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
 
     renderer_ = std::make_unique<Renderer>(sdl_, resources_, *shaper_, *pool_, err_);
     renderer_->setCatalogue(options_.pictures);
+    renderer_->setReducedFlashing(prefs_.reducedFlashing);
     input_ = std::make_unique<InputRouter>(engine_, options_.bindings);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -104,6 +106,14 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
     // A window opens the sound device after its first frame; headless runs at once.
     audio_ = std::make_unique<MixerAudio>(resources_, err_,
                                           options_.headless ? MixerAudio::Open::Now : MixerAudio::Open::Later);
+    audio_->setVolumes(prefs_.masterVolume, prefs_.musicVolume, prefs_.effectsVolume);
+    audio_->onHeard = [this](const std::string& clip) {
+        if (!prefs_.captions) return;
+        if (auto line = captionFor(clip)) {
+            caption_ = std::string(*line);
+            captionUntil_ = realNow() + kCaptionSeconds;
+        }
+    };
     engine_.setAudioBackend(audio_.get());
 
     previousSceneHook_ = engine_.onSceneStarted;
@@ -119,7 +129,7 @@ DesktopApp::~DesktopApp() {
     if (sdlStarted_ && window_) {
         engine_.setAudioBackend(nullptr);
         engine_.onSceneStarted = previousSceneHook_;
-        if (!options_.headless && !options_.prefsFile.empty()) saveDesktopPrefs(options_.prefsFile, prefs_, err_);
+        savePrefs();
     }
     renderer_.reset();
     input_.reset();
@@ -227,14 +237,149 @@ void DesktopApp::notify(std::string notice) {
     noticeUntil_ = realNow() + kNoticeSeconds;
 }
 
+std::string DesktopApp::caption() const {
+    if (!prefs_.captions || caption_.empty() || realNow() >= captionUntil_) return {};
+    return caption_;
+}
+
 void DesktopApp::toggleFullscreen() {
     prefs_.fullscreen = !prefs_.fullscreen;
     SDL_SetWindowFullscreen(window_, prefs_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    savePrefs();
+}
+
+void DesktopApp::savePrefs() {
     if (!options_.headless && !options_.prefsFile.empty()) saveDesktopPrefs(options_.prefsFile, prefs_, err_);
 }
 
+void DesktopApp::setOptions(const DesktopPrefs& o) {
+    prefs_.masterVolume = std::clamp(o.masterVolume, 0, DesktopPrefs::kMaxVolume);
+    prefs_.musicVolume = std::clamp(o.musicVolume, 0, DesktopPrefs::kMaxVolume);
+    prefs_.effectsVolume = std::clamp(o.effectsVolume, 0, DesktopPrefs::kMaxVolume);
+    prefs_.captions = o.captions;
+    prefs_.reducedFlashing = o.reducedFlashing;
+    prefs_.warningSeen = o.warningSeen;
+    optionsChanged();
+}
+
+void DesktopApp::optionsChanged() {
+    audio_->setVolumes(prefs_.masterVolume, prefs_.musicVolume, prefs_.effectsVolume);
+    renderer_->setReducedFlashing(prefs_.reducedFlashing);
+    if (!prefs_.captions) caption_.clear();
+    renderer_->invalidate();
+    savePrefs();  // at once: a crash later does not lose them
+}
+
+bool DesktopApp::warningShown() const {
+    return options_.firstStartWarning && !prefs_.warningSeen && engine_.root() &&
+           engine_.activeSceneName() == "StartScene";
+}
+
+bool DesktopApp::optionsButtonShown() const {
+    return !panel_.isOpen() && !warningShown() && !options_.ads.cardUp() && engine_.root() &&
+           engine_.activeSceneName() == "StartScene";
+}
+
+bool DesktopApp::handleOptions(const SDL_Event& e) {
+    auto logical = [&](float x, float y) { return input_->letterbox().toLogical(x, y); };
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    const bool keyDown = e.type == SDL_KEYDOWN && !e.key.repeat;
+    const auto code = e.type == SDL_KEYDOWN ? e.key.keysym.scancode : SDL_SCANCODE_UNKNOWN;
+    std::optional<Vec2> click;
+    if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        click = logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    } else if (e.type == SDL_FINGERUP) {
+        click = logical(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+    }
+    const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+                         e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION ||
+                         e.type == SDL_MOUSEWHEEL;
+    const bool input = pointer || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_CONTROLLERBUTTONDOWN ||
+                       e.type == SDL_CONTROLLERBUTTONUP || e.type == SDL_CONTROLLERAXISMOTION;
+
+    if (panel_.isOpen()) {
+        std::optional<OptionsPanel::Key> key;
+        if (e.type == SDL_KEYDOWN) {
+            switch (code) {
+            case SDL_SCANCODE_UP: key = OptionsPanel::Key::Up; break;
+            case SDL_SCANCODE_DOWN:
+            case SDL_SCANCODE_TAB: key = OptionsPanel::Key::Down; break;
+            case SDL_SCANCODE_LEFT: key = OptionsPanel::Key::Left; break;
+            case SDL_SCANCODE_RIGHT: key = OptionsPanel::Key::Right; break;
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_KP_ENTER:
+            case SDL_SCANCODE_SPACE:
+                if (keyDown) key = OptionsPanel::Key::Activate;
+                break;
+            case SDL_SCANCODE_ESCAPE:
+            case SDL_SCANCODE_F2:
+            case SDL_SCANCODE_BACKSPACE:
+                if (keyDown) key = OptionsPanel::Key::Close;
+                break;
+            default: break;
+            }
+        } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: key = OptionsPanel::Key::Up; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = OptionsPanel::Key::Down; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = OptionsPanel::Key::Left; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = OptionsPanel::Key::Right; break;
+            case SDL_CONTROLLER_BUTTON_A: key = OptionsPanel::Key::Activate; break;
+            case SDL_CONTROLLER_BUTTON_B: key = OptionsPanel::Key::Close; break;
+            default: break;
+            }
+        }
+        OptionsPanel::Result result = OptionsPanel::Result::Nothing;
+        if (key) result = panel_.key(*key, prefs_);
+        else if (click) result = panel_.click(*click, prefs_);
+        if (result == OptionsPanel::Result::Changed) optionsChanged();
+        if (result != OptionsPanel::Result::Nothing || key) {
+            renderer_->invalidate();
+            updateFocus();
+        }
+        // The game under the panel gets nothing but key releases, so a key held as the
+        // panel opened (looking around the office) is not held for ever.
+        return input && e.type != SDL_KEYUP;
+    }
+    if (keyDown && code == SDL_SCANCODE_F2 && !options_.ads.cardUp()) {
+        panel_.show();
+        renderer_->invalidate();
+        updateFocus();
+        return true;
+    }
+    if (warningShown()) {
+        const bool dismiss =
+            (keyDown && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER || code == SDL_SCANCODE_SPACE ||
+                         code == SDL_SCANCODE_ESCAPE)) ||
+            (click && warningDismissRect().contains(*click)) ||
+            (e.type == SDL_CONTROLLERBUTTONDOWN &&
+             (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_B));
+        if (dismiss) {
+            prefs_.warningSeen = true;
+            optionsChanged();
+        }
+        return input && e.type != SDL_KEYUP;
+    }
+    if (click && optionsButtonShown() && optionsButtonRect().contains(*click)) {
+        panel_.show();
+        renderer_->invalidate();
+        updateFocus();
+        return true;
+    }
+    if (optionsButtonShown() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
+        // The press that will click the button is the button's, not the menu's.
+        const Vec2 at = e.type == SDL_MOUSEBUTTONDOWN
+                            ? logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y))
+                            : logical(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        if (optionsButtonRect().contains(at)) return true;
+    }
+    return false;
+}
+
 void DesktopApp::updateFocus() {
-    const bool focused = inputFocus_ && !minimised_;
+    // The game stands still under the options panel, as it does behind another window.
+    const bool focused = inputFocus_ && !minimised_ && !panel_.isOpen();
     if (focused == focused_) return;
     focused_ = focused;
     // The game stands still without focus, as a phone game in the background does.
@@ -326,6 +471,7 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
     default: break;
     }
     if (handleCard(e)) return;
+    if (handleOptions(e)) return;
     input_->handle(e);
 }
 
@@ -337,6 +483,18 @@ Overlay DesktopApp::overlay() {
     const double now = realNow();
     if (options_.hints && now - sceneStartedAt_ < kHintSeconds && input_->sceneHasBindings()) o.hint = "F1: keys";
     if (!notice_.empty() && now < noticeUntil_) o.notice = notice_;
+    o.caption = caption();
+    o.warning = warningShown();
+    o.optionsButton = optionsButtonShown();
+    if (panel_.isOpen()) {
+        OptionsView v;
+        v.selected = panel_.selected();
+        for (int row = 0; row < kOptionRows; ++row) {
+            v.names.push_back(optionName(row));
+            v.values.push_back(optionValue(prefs_, row));
+        }
+        o.options = std::move(v);
+    }
     o.banners = options_.ads.banners();
     o.card = options_.ads.cardUp() != nullptr;
     o.cardClose = cardCloseRect();

@@ -22,6 +22,7 @@
 #include "platform/sdl/DesktopPrefs.h"
 #include "platform/sdl/HouseAds.h"
 #include "platform/sdl/Input/InputRouter.h"
+#include "platform/sdl/OptionsPanel.h"
 #include "platform/sdl/Render/RasterPool.h"
 #include "platform/sdl/Render/Renderer.h"
 #include "platform/sdl/Render/TextRaster.h"
@@ -38,6 +39,7 @@ struct DesktopOptions {
     long maxFrames = 0;                  // run(): quit after this many frames
     bool announceFirstFrame = false;     // run(): say on stdout when the first frame is shown
     bool hints = true;                   // the "F1" reminder at the start of a scene
+    bool firstStartWarning = false;      // the flashing and loud-sounds warning until it is dismissed
     std::vector<std::string> pictures;   // every picture path there is (see Renderer::setCatalogue)
 };
 
@@ -75,6 +77,8 @@ public:
     void toggleFullscreen();
     // A short message for the player (the share sheet's "Copied to the clipboard").
     void notify(std::string notice);
+    // The caption line showing now (captions on and a telling sound heard lately), or "".
+    std::string caption() const;
 
     Renderer& renderer() { return *renderer_; }
     InputRouter& input() { return *input_; }
@@ -84,6 +88,13 @@ public:
     bool vsync() const { return vsync_; }
     const std::string& rendererName() const { return rendererName_; }
     const DesktopPrefs& prefs() const { return prefs_; }
+    // Takes the options part of `options` (volumes, captions, flashing, the warning seen),
+    // applies it to the sound and the drawing at once, and remembers it.
+    void setOptions(const DesktopPrefs& options);
+    bool optionsOpen() const { return panel_.isOpen(); }
+    const OptionsPanel& optionsPanel() const { return panel_; }
+    // The first-start warning is over the main menu now.
+    bool warningShown() const;
 
     // Handles one SDL event as the loop would (tests push theirs through here).
     void handleEvent(const SDL_Event& event);
@@ -96,6 +107,10 @@ private:
     void updateFocus();
     Overlay overlay();
     bool handleCard(const SDL_Event& event);
+    bool handleOptions(const SDL_Event& event);
+    bool optionsButtonShown() const;
+    void optionsChanged();
+    void savePrefs();
     void waitForFonts();
     void afterFrame(double dt, bool draw = true);
     double realNow() const;
@@ -131,6 +146,9 @@ private:
     double sceneStartedAt_ = 0;
     std::string notice_;
     double noticeUntil_ = 0;
+    std::string caption_;
+    double captionUntil_ = 0;
+    OptionsPanel panel_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

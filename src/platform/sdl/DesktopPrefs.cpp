@@ -29,6 +29,18 @@ bool parseInt(std::string_view s, int& out) {
     return true;
 }
 
+bool parseBool(std::string_view s, bool& out) {
+    if (s == "on" || s == "true" || s == "1") {
+        out = true;
+        return true;
+    }
+    if (s == "off" || s == "false" || s == "0") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::filesystem::path desktopPrefsFile() {
@@ -59,6 +71,17 @@ DesktopPrefs parseDesktopPrefs(const std::string& text) {
         } else if (key == "mode") {
             if (value == "fullscreen") prefs.fullscreen = true;
             if (value == "windowed") prefs.fullscreen = false;
+        } else if ((key == "masterVolume" || key == "musicVolume" || key == "effectsVolume") && parseInt(value, n)) {
+            const int v = std::clamp(n, 0, DesktopPrefs::kMaxVolume);
+            if (key == "masterVolume") prefs.masterVolume = v;
+            else if (key == "musicVolume") prefs.musicVolume = v;
+            else prefs.effectsVolume = v;
+        } else if (key == "captions") {
+            parseBool(value, prefs.captions);
+        } else if (key == "reducedFlashing") {
+            parseBool(value, prefs.reducedFlashing);
+        } else if (key == "warningSeen") {
+            parseBool(value, prefs.warningSeen);
         }
     }
     return prefs;
@@ -66,11 +89,18 @@ DesktopPrefs parseDesktopPrefs(const std::string& text) {
 
 std::string formatDesktopPrefs(const DesktopPrefs& prefs) {
     std::ostringstream out;
-    out << "# Quillmarsh's desktop window, written by the game when it closes.\n"
+    out << "# Quillmarsh's desktop window, written by the game.\n"
         << "[window]\n"
         << "width=" << prefs.width << "\n"
         << "height=" << prefs.height << "\n"
-        << "mode=" << (prefs.fullscreen ? "fullscreen" : "windowed") << "\n";
+        << "mode=" << (prefs.fullscreen ? "fullscreen" : "windowed") << "\n"
+        << "[options]\n"
+        << "masterVolume=" << prefs.masterVolume << "\n"
+        << "musicVolume=" << prefs.musicVolume << "\n"
+        << "effectsVolume=" << prefs.effectsVolume << "\n"
+        << "captions=" << (prefs.captions ? "on" : "off") << "\n"
+        << "reducedFlashing=" << (prefs.reducedFlashing ? "on" : "off") << "\n"
+        << "warningSeen=" << (prefs.warningSeen ? "true" : "false") << "\n";
     return out.str();
 }
 

@@ -1,4 +1,5 @@
-// The desktop window's own preferences: its size and whether it is full-screen,
+// The desktop's own preferences: the window's size and whether it is full-screen, and
+// the players' options (volumes, captions, reduced flashing, the warning seen once),
 // remembered between runs in $XDG_CONFIG_HOME/quillmarsh/desktop.ini (else
 // ~/.config/quillmarsh/desktop.ini). Kept apart from the game's settings store.
 #pragma once
@@ -17,6 +18,15 @@ struct DesktopPrefs {
     int width = 1280;   // the windowed size, kept while full-screen
     int height = 720;
     bool fullscreen = false;
+
+    // Options: they change what is shown and heard, never the rules of a night.
+    static constexpr int kMaxVolume = 100;
+    int masterVolume = 100;  // 0..100, scales both below
+    int musicVolume = 100;   // the menu theme
+    int effectsVolume = 100; // every other sound
+    bool captions = false;         // a caption line for the sounds that tell the player something
+    bool reducedFlashing = false;  // gentle fades for the static and the doorway blinks
+    bool warningSeen = false;      // the flashing-lights and loud-sounds warning was dismissed
     friend bool operator==(const DesktopPrefs&, const DesktopPrefs&) = default;
 };
 
@@ -24,7 +34,7 @@ struct DesktopPrefs {
 std::filesystem::path desktopPrefsFile();
 
 // Defaults for a missing file; a line that cannot be read is skipped with one message,
-// and sizes are held within kMin..kMaxSide.
+// sizes are held within kMin..kMaxSide and volumes within 0..kMaxVolume.
 DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file, std::ostream& err);
 DesktopPrefs parseDesktopPrefs(const std::string& text);
 std::string formatDesktopPrefs(const DesktopPrefs& prefs);

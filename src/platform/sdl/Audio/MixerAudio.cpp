@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "platform/engine/SceneObject.h"
@@ -16,6 +17,7 @@ constexpr int kFirstChannels = 24;
 // spares resampling and holds each decoded clip (a half-minute call) at half the size.
 constexpr int kMixRate = 22050;
 constexpr int kMaxChannels = 96;
+constexpr const char* kMusicClip = "audio/menu/theme";
 }  // namespace
 
 MixerAudio::MixerAudio(const Resources& resources, std::ostream& err, Open when)
@@ -44,6 +46,7 @@ void MixerAudio::openDevice() {
     open_ = true;
     channels_ = Mix_AllocateChannels(kFirstChannels);
     owner_.assign(static_cast<std::size_t>(channels_), 0);
+    voices_.assign(static_cast<std::size_t>(channels_), Voice{});
     preload(toPreload_);
     toPreload_.clear();
     for (const PlayRecord& r : waiting) play(r);
@@ -74,15 +77,44 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     return c;
 }
 
-int MixerAudio::startVoice(Mix_Chunk* c, bool loop, float volume) {
+bool MixerAudio::isMusic(const std::string& clip) { return clip == kMusicClip; }
+
+int MixerAudio::mixVolume(const std::string& clip, float playerVolume) const {
+    const int group = isMusic(clip) ? music_ : effects_;
+    const double v = std::clamp(playerVolume, 0.0f, 1.0f) * (master_ / 100.0) * (group / 100.0) * MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(v));
+}
+
+void MixerAudio::setVolumes(int master, int music, int effects) {
+    master_ = std::clamp(master, 0, 100);
+    music_ = std::clamp(music, 0, 100);
+    effects_ = std::clamp(effects, 0, 100);
+    if (!open_) return;
+    for (int ch = 0; ch < channels_; ++ch) {
+        const Voice& v = voices_[static_cast<std::size_t>(ch)];
+        Mix_Volume(ch, mixVolume(v.music ? kMusicClip : "", v.playerVolume));
+    }
+}
+
+int MixerAudio::volumeOf(std::uint64_t playerId) const {
+    int loudest = -1;
+    if (!open_) return loudest;
+    for (int ch = 0; ch < channels_; ++ch) {
+        if (owner_[static_cast<std::size_t>(ch)] == playerId && Mix_Playing(ch)) loudest = std::max(loudest, Mix_Volume(ch, -1));
+    }
+    return loudest;
+}
+
+int MixerAudio::startVoice(Mix_Chunk* c, bool loop, int volume) {
     int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0 && channels_ < kMaxChannels) {
         // Every channel is busy: grow, so a burst of one-shots still overlaps.
         channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2));
         owner_.resize(static_cast<std::size_t>(channels_), 0);
+        voices_.resize(static_cast<std::size_t>(channels_), Voice{});
         channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     }
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (channel >= 0) Mix_Volume(channel, volume);
     return channel;
 }
 
@@ -96,6 +128,7 @@ void MixerAudio::haltOwned(std::uint64_t playerId) {
 }
 
 void MixerAudio::play(const PlayRecord& record) {
+    if (onHeard && record.heard && record.kind != PlayKind::Stop && !record.clip.empty()) onHeard(record.clip);
     if (!tried_) {
         // Not open yet: a main voice waits (the player's last play or stop wins).
         if (record.kind == PlayKind::OneShot) return;
@@ -123,8 +156,9 @@ void MixerAudio::play(const PlayRecord& record) {
             main_.erase(it);
         }
     }
-    const int channel = startVoice(c, record.kind == PlayKind::Play && record.loop, volume);
+    const int channel = startVoice(c, record.kind == PlayKind::Play && record.loop, mixVolume(record.clip, volume));
     if (channel < 0) return;
+    voices_[static_cast<std::size_t>(channel)] = Voice{volume, isMusic(record.clip)};
     owner_[static_cast<std::size_t>(channel)] = record.playerId;
     if (record.kind == PlayKind::Play) main_[record.playerId] = channel;
 }

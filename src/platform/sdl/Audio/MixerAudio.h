@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,10 @@ public:
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
+    // Called with the clip of every sound the game plays that is heard (a one-shot or a
+    // main voice), device or not: what the captions listen to.
+    std::function<void(const std::string& clip)> onHeard;
+
     void openDevice();
     bool open() const { return open_; }
 
@@ -44,13 +49,22 @@ public:
     // Pauses every voice while the game stands still, and resumes them.
     void setPaused(bool paused);
 
+    // The players' volumes, 0..100 each: music is the menu theme, effects every other
+    // sound, and master scales both. Sounding voices follow at once.
+    void setVolumes(int master, int music, int effects);
+    static bool isMusic(const std::string& clip);
+    // The mixer volume (0..MIX_MAX_VOLUME) a voice of this clip at this player volume gets.
+    int mixVolume(const std::string& clip, float playerVolume) const;
+    // The loudest mixer volume among the player's sounding voices; -1 when none sounds.
+    int volumeOf(std::uint64_t playerId) const;
+
     // How many of the player's voices are sounding now.
     int voicesOf(std::uint64_t playerId) const;
     int channelCount() const { return channels_; }
 
 private:
     Mix_Chunk* chunk(const std::string& clip);
-    int startVoice(Mix_Chunk* chunk, bool loop, float volume);
+    int startVoice(Mix_Chunk* chunk, bool loop, int volume);
     void haltOwned(std::uint64_t playerId);
 
     const Resources& resources_;
@@ -65,6 +79,12 @@ private:
     std::vector<std::string> unreadable_;  // told once each
     std::vector<std::uint64_t> owner_;     // per channel: the player that started its sound
     std::unordered_map<std::uint64_t, int> main_;  // per player: the channel of its main voice
+    struct Voice {
+        float playerVolume = 1;
+        bool music = false;
+    };
+    std::vector<Voice> voices_;  // per channel: what its volume is made of
+    int master_ = 100, music_ = 100, effects_ = 100;
 };
 
 }  // namespace qm::desktop

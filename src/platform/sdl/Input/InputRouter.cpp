@@ -388,7 +388,7 @@ std::string InputRouter::helpText() const {
     out << "Keys\n"
         << "Mouse or touch: tap a button; drag to look around the office\n"
         << "Arrows or Tab: move the focus      Enter: press it      Esc: back\n"
-        << "F11 or Alt+Enter: full screen      F1: this help\n";
+        << "F11 or Alt+Enter: full screen      F1: this help      F2: options\n";
     const SceneObject* root = engine_.root();
     bool header = false;
     std::vector<std::string> groupsDone;

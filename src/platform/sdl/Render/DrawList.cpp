@@ -127,7 +127,26 @@ void pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::
 
 void SceneDrawer::advance(const SceneObject& root, double dt) { advanceOne(root, dt); }
 
+bool SceneDrawer::fadesWithBlinks(const SceneObject& object) {
+    const Picture* p = object.picture();
+    return p && (p->path == "Images/Office/left dark" || p->path == "Images/Office/right dark");
+}
+
+std::optional<float> SceneDrawer::darkness(const SceneObject& object) const {
+    if (!reducedFlashing_) return std::nullopt;
+    auto it = darkness_.find(&object);
+    if (it == darkness_.end()) return std::nullopt;
+    return it->second;
+}
+
 void SceneDrawer::advanceOne(const SceneObject& object, double dt) {
+    // Only reached under an active parent: a hidden object here was hidden itself.
+    if (fadesWithBlinks(object)) {
+        const float target = object.activeInHierarchy() ? 1.0f : 0.0f;
+        auto it = darkness_.find(&object);
+        if (!reducedFlashing_ || it == darkness_.end()) darkness_[&object] = target;
+        else it->second = approach(it->second, target, dt, kDarkFadeSeconds);
+    }
     if (!object.activeInHierarchy()) return;
     if (const Animator* a = object.animator()) {
         const bool door = hasFlag(*a, "isOpen"), transcript = hasFlag(*a, "IsOpen");
@@ -160,18 +179,44 @@ void SceneDrawer::collect(const SceneObject& root, const DrawContext& context, T
     // Where everything sits follows the tree (a slide carries the children along);
     // the order things are drawn in is the engine's, layers first.
     placed_.clear();
+    fadingOut_.clear();
     place(root, Frame{}, context);
+    // A hidden darkness still fading out is drawn where its layer would have it.
+    std::size_t pending = 0;
+    auto emitFading = [&](std::optional<int> beforeLayer) {
+        for (; pending < fadingOut_.size(); ++pending) {
+            const auto& [object, where] = fadingOut_[pending];
+            if (beforeLayer && object->effectiveLayer() >= *beforeLayer) break;
+            emit(*object, where, context, textures, out, darkness_[object]);
+        }
+    };
+    std::stable_sort(fadingOut_.begin(), fadingOut_.end(),
+                     [](const auto& a, const auto& b) { return a.first->effectiveLayer() < b.first->effectiveLayer(); });
     for (const SceneObject* o : root.engine().drawOrder()) {
+        if (pending < fadingOut_.size()) emitFading(o->effectiveLayer());
         auto it = placed_.find(o);
-        if (it != placed_.end()) emit(*o, it->second, context, textures, out);
+        if (it == placed_.end()) continue;
+        float alpha = 1;
+        if (auto d = darkness(*o)) alpha = *d;
+        emit(*o, it->second, context, textures, out, alpha);
     }
+    emitFading(std::nullopt);
 }
 
 void SceneDrawer::place(const SceneObject& object, const Frame& frame, const DrawContext& context) {
-    if (!object.activeInHierarchy()) return;
+    const bool active = object.activeInHierarchy();
+    std::optional<float> fading;
+    if (!active) {
+        fading = darkness(object);
+        if (!fading || *fading <= 0) return;
+    }
     const Rect r = object.screenRect();
     const float s = context.scale;
     PixelRect box{px(r.x * s), px(r.y * s) - frame.shiftY, px(r.w * s), px(r.h * s)};
+    if (!active) {
+        fadingOut_.emplace_back(&object, Placed{box, frame.clip});
+        return;
+    }
 
     // A slide moves the object and everything under it up, cut to the object's rectangle.
     Frame inner = frame;
@@ -195,7 +240,7 @@ void SceneDrawer::place(const SceneObject& object, const Frame& frame, const Dra
 }
 
 void SceneDrawer::emit(const SceneObject& object, const Placed& where, const DrawContext& context,
-                       TextureSource& textures, std::vector<DrawItem>& out) {
+                       TextureSource& textures, std::vector<DrawItem>& out, float alpha) {
     const Rect r = object.screenRect();
     const float s = context.scale, rs = context.rasterScale;
     const PixelRect box = where.box;
@@ -206,6 +251,7 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
         picture && picture->enabled && !picture->path.empty() && rasterW > 0 && rasterH > 0) {
         if (auto tex = textures.picture(object, picture->path, rasterW, rasterH)) {
             std::uint32_t color = packColor(picture->tint);
+            if (alpha < 1) color = scaleColor(color, 1.0f, std::max(0.0f, alpha));
             if (const Button* b = object.button()) {
                 if (!b->interactable) color = scaleColor(color, 0.7f, 0.5f);
                 else if (context.pressed == &object) color = scaleColor(color, 0.75f, 1.0f);
@@ -219,7 +265,20 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
             const PixelRect shown{dx0, dy0, box.x + static_cast<int>(std::lround((tex->offsetX + tex->width) * fx)) - dx0,
                                   box.y + static_cast<int>(std::lround((tex->offsetY + tex->height) * fy)) - dy0};
             const Animator* a = object.animator();
-            if (a && a->flags().empty() && a->plays() > 0) {
+            if (a && a->flags().empty() && a->plays() > 0 && reducedFlashing_) {
+                // Calm static: a slow drift and a soft swell, never a jump in brightness.
+                const double t = std::max(0.0, context.gameTime - a->lastPlay());
+                const double swell = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * kCalmNoiseHz * t);
+                const double onset = std::min(1.0, t / kDarkFadeSeconds);  // it comes up, not on
+                color = scaleColor(color, 1.0f, static_cast<float>(onset * (0.8 + 0.2 * swell)));
+                const int roll = static_cast<int>(static_cast<std::uint64_t>(t * 0.2 * tex->height) %
+                                                  static_cast<std::uint64_t>(std::max(1, tex->height)));
+                const int dRoll = static_cast<int>(std::lround(static_cast<double>(roll) * shown.h / tex->height));
+                pushTexture(out, partId(&object, kPicture), *tex, {0, roll, tex->width, tex->height - roll},
+                            {shown.x, shown.y, shown.w, shown.h - dRoll}, color, clip);
+                pushTexture(out, partId(&object, kPictureRolled), *tex, {0, 0, tex->width, roll},
+                            {shown.x, shown.y + shown.h - dRoll, shown.w, dRoll}, color, clip);
+            } else if (a && a->flags().empty() && a->plays() > 0) {
                 // The noise rolls and flickers, a new look about 24 times a second.
                 const auto step = static_cast<std::uint64_t>(std::max(0.0, (context.gameTime - a->lastPlay()) * 24));
                 const std::uint64_t h = mixBits(step * 0x9e3779b97f4a7c15ull + static_cast<std::uint64_t>(a->plays()));

@@ -3,7 +3,9 @@
 // a door ("isOpen") slides up out of its rectangle when open and down when closed; the
 // transcript ("IsOpen") slides between shut, only its tab showing, and open; a picture
 // whose simple animation was played (the white noise) flickers while it is enabled.
-// Dropdowns, toggles and sliders get plain first-pass visuals.
+// With reduced flashing the noise breathes gently instead (under three flashes a second)
+// and the doorway darkness fades in and out instead of snapping; the game's own timings
+// are the same either way. Dropdowns, toggles and sliders get plain first-pass visuals.
 #pragma once
 
 #include <cstdint>
@@ -53,9 +55,21 @@ public:
     static constexpr double kDoorSeconds = 0.3;
     static constexpr double kTranscriptSeconds = 0.3;
     static constexpr float kTranscriptTab = 64;  // logical pixels left showing when shut
+    static constexpr double kDarkFadeSeconds = 0.15;
+    static constexpr double kCalmNoiseHz = 1.5;  // the noise's pulses a second with reduced flashing
+
+    void setReducedFlashing(bool on) { reducedFlashing_ = on; }
+    bool reducedFlashing() const { return reducedFlashing_; }
+    // Whether a picture is a doorway's darkness, which the light blinks show and hide.
+    static bool fadesWithBlinks(const SceneObject& object);
+    // With reduced flashing: how much of a doorway's darkness shows (0..1); nullopt otherwise.
+    std::optional<float> darkness(const SceneObject& object) const;
 
     // A new scene: no animation carries over.
-    void reset() { anims_.clear(); }
+    void reset() {
+        anims_.clear();
+        darkness_.clear();
+    }
     // Moves every animation on by `dt` seconds of game time.
     void advance(const SceneObject& root, double dt);
     void collect(const SceneObject& root, const DrawContext& context, TextureSource& textures,
@@ -80,11 +94,14 @@ private:
 
     void place(const SceneObject& object, const Frame& frame, const DrawContext& context);
     void emit(const SceneObject& object, const Placed& where, const DrawContext& context, TextureSource& textures,
-              std::vector<DrawItem>& out);
+              std::vector<DrawItem>& out, float alpha = 1);
     void advanceOne(const SceneObject& object, double dt);
 
     std::unordered_map<const SceneObject*, Anim> anims_;
     std::unordered_map<const SceneObject*, Placed> placed_;  // this frame's, kept for its buckets
+    bool reducedFlashing_ = false;
+    std::unordered_map<const SceneObject*, float> darkness_;  // doorway darkness shown, 0..1
+    std::vector<std::pair<const SceneObject*, Placed>> fadingOut_;  // hidden, still fading this frame
 };
 
 // A text layout an object shows, with the box width it aligns in (output pixels).

@@ -7,6 +7,8 @@
 #include <functional>
 #include <ostream>
 
+#include "platform/sdl/OptionsPanel.h"
+
 namespace qm::desktop {
 
 namespace {
@@ -37,6 +39,22 @@ enum OverlayPart : std::uint64_t {
     kCardFooter,
     kCardCloseBack,
     kCardCloseText,
+    kCaptionBack,
+    kCaptionText,
+    kOptionsButtonBack,
+    kOptionsButtonText,
+    kOptionsShade,
+    kOptionsBack,
+    kOptionsTitle,
+    kOptionsFooter,
+    kOptionsCloseBack,
+    kOptionsCloseText,
+    kWarningShade,
+    kWarningBack,
+    kWarningText,
+    kWarningDismissBack,
+    kWarningDismissText,
+    kOptionRowParts = 0x80,  // eight parts per options row from here
     kBanners = 0x100,  // two parts per banner from here
 };
 
@@ -349,8 +367,54 @@ void Renderer::addOverlay(const Overlay& overlay) {
         fill(kNoticeBack, {560, 900, 800, 90}, 0xe0181614u);
         addText(kNoticeText, overlay.notice, 36, {580, 920, 760, 60}, TextAlign::Center, 0xfff0ece0u);
     }
+    if (!overlay.caption.empty()) {
+        fill(kCaptionBack, {460, 996, 1000, 64}, 0xd0000000u);
+        addText(kCaptionText, overlay.caption, 36, {480, 1006, 960, 50}, TextAlign::Center, 0xfffff4d8u);
+    }
     if (!overlay.hint.empty()) {
         addText(kHint, overlay.hint, 26, {1320, 1030, 580, 40}, TextAlign::Right, 0xccd8d4c8u);
+    }
+    if (overlay.optionsButton) {
+        const Rect b = optionsButtonRect();
+        fill(kOptionsButtonBack, b, 0xd0181614u);
+        addText(kOptionsButtonText, "Options  F2", 34, {b.x, b.y + 18, b.w, b.h - 18}, TextAlign::Center, 0xfff0ece0u);
+    }
+    if (overlay.warning) {
+        const Rect w = warningPanelRect(), d = warningDismissRect();
+        fill(kWarningShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xc0000000u);
+        fill(kWarningBack, w, 0xf8201a16u);
+        addText(kWarningText, std::string("Warning\n\n") + kWarningMessage, 36, {w.x + 50, w.y + 40, w.w - 100, 260},
+                TextAlign::Center, 0xfff0ece0u);
+        fill(kWarningDismissBack, d, 0xff4a403au);
+        addText(kWarningDismissText, "Continue", 38, {d.x, d.y + 16, d.w, d.h - 16}, TextAlign::Center, 0xfff0ece0u);
+    }
+    if (overlay.options) {
+        const OptionsView& v = *overlay.options;
+        const Rect p = optionsPanelRect(), c = optionsCloseRect();
+        fill(kOptionsShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xa0000000u);
+        fill(kOptionsBack, p, 0xf8201a16u);
+        addText(kOptionsTitle, "Options", 48, {p.x, p.y + 30, p.w, 70}, TextAlign::Center, 0xfff0d89au);
+        for (int row = 0; row < kOptionRows && row < static_cast<int>(v.names.size()); ++row) {
+            const std::uint64_t id = kOptionRowParts + 8 * static_cast<std::uint64_t>(row);
+            const Rect r = optionsRowRect(row);
+            const bool volume = row <= static_cast<int>(OptionRow::Effects);
+            if (row == v.selected) fill(id, r, 0xff3a322cu);
+            addText(id + 1, v.names[static_cast<std::size_t>(row)], 36, {r.x + 20, r.y + 16, 420, r.h - 16},
+                    TextAlign::Left, row == v.selected ? 0xffffd24au : 0xffe8e2d6u);
+            const Rect m = optionsMinusRect(row), plus = optionsPlusRect(row);
+            addText(id + 2, v.values[static_cast<std::size_t>(row)], 36, {m.x + m.w, r.y + 16, plus.x - m.x - m.w, r.h - 16},
+                    TextAlign::Center, 0xfff0ece0u);
+            if (volume) {
+                fill(id + 3, m, 0xff4a403au);
+                addText(id + 4, "\u2212", 36, {m.x, m.y + 10, m.w, m.h - 10}, TextAlign::Center, 0xfff0ece0u);
+                fill(id + 5, plus, 0xff4a403au);
+                addText(id + 6, "+", 36, {plus.x, plus.y + 10, plus.w, plus.h - 10}, TextAlign::Center, 0xfff0ece0u);
+            }
+        }
+        addText(kOptionsFooter, "\u2191\u2193 choose   \u2190\u2192 change   Enter switch   Esc or F2 close", 26,
+                {p.x, c.y - 60, p.w, 40}, TextAlign::Center, 0xffa8a092u);
+        fill(kOptionsCloseBack, c, 0xff4a403au);
+        addText(kOptionsCloseText, "Close", 38, {c.x, c.y + 14, c.w, c.h - 14}, TextAlign::Center, 0xfff0ece0u);
     }
     if (!overlay.help.empty()) {
         fill(kHelpShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xd8000000u);

@@ -25,6 +25,12 @@ struct SDL_Renderer;
 
 namespace qm::desktop {
 
+// The options panel as it is to be drawn.
+struct OptionsView {
+    std::vector<std::string> names, values;  // one each per row
+    int selected = 0;
+};
+
 // What the desktop draws over the scene.
 struct Overlay {
     std::optional<Rect> focus;              // the keyboard focus, in logical pixels
@@ -32,6 +38,10 @@ struct Overlay {
     std::string help;                       // the key help, over everything, when set
     std::string hint;                       // a small line at the bottom right, when set
     std::string notice;                     // a short message over the bottom centre, when set
+    std::string caption;                    // a sound's caption along the bottom, when set
+    bool optionsButton = false;             // the "Options" entry over the main menu
+    std::optional<OptionsView> options;     // the options panel, when open
+    bool warning = false;                   // the first-start warning, until dismissed
     std::vector<Rect> banners;              // house banners on the screen
     bool card = false;                      // the house full-screen advertisement is up
     Rect cardClose;                         // its close button
@@ -73,6 +83,8 @@ public:
     void sceneStarted(const SceneObject& root);
     // Plays the flag-driven animations on by `dt` seconds of game time.
     void advance(const SceneObject& root, double dt) { drawer_.advance(root, dt); }
+    // The static and the doorway blinks as gentle fades (an option); the game is unchanged.
+    void setReducedFlashing(bool on) { drawer_.setReducedFlashing(on); }
     // Draws the frame unless it looks like the last one; false when it was skipped.
     bool draw(const SceneObject* root, const Overlay& overlay, double gameTime, bool present = true);
     // The window was uncovered or its contents lost: draw the next frame in full.
