@@ -226,9 +226,10 @@ bool Engine::runFrame(double time) {
 
     runPendingStarts();
     if (scriptsDirty_) collectScripts();
-    // Over a copy: a script may add objects while it updates.
-    const std::vector<Script*> all = scripts_;
-    for (Script* s : all) {
+    // Over a copy (a script may add objects while it updates), kept between frames so the
+    // frame allocates nothing once the scene has settled.
+    updateList_.assign(scripts_.begin(), scripts_.end());
+    for (Script* s : updateList_) {
         if (s->started_ && s->enabled_ && s->object().activeInHierarchy()) {
             s->update(static_cast<float>(dt));
         }

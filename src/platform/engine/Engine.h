@@ -146,6 +146,7 @@ private:
     std::vector<Script*> scripts_;  // every script of the scene, in scene order
     bool scriptsDirty_ = true;
     std::vector<Script*> pendingStarts_;
+    std::vector<Script*> updateList_;  // this frame's copy of scripts_
     std::vector<InputEvent> input_;
     PointerState pointer_;
     bool focus_ = true;
