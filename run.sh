@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Quillmarsh's front door.
 #   ./run.sh          set up, build and start the game
-#   ./run.sh test     set up, build and run every test (normal build, then ASan + UBSan)
+#   ./run.sh test     set up, check formatting, build and run every test (normal build, then ASan + UBSan)
 # Extra arguments after "play" go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,6 +28,7 @@ play)
     exec build/bin/quillmarsh "$@"
     ;;
 test)
+    scripts/check-format.sh
     configure build Release
     cmake --build build -j "$jobs"
     (cd build && ctest --output-on-failure -j "$jobs")

@@ -41,9 +41,8 @@ void press(DesktopApp& app, SDL_Scancode code) {
 
 // What the player does at each tick (a tenth of a second) of a 24-second round.
 void play(DesktopApp& app, int tick) {
-    static const SDL_Scancode rooms[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
-                                         SDL_SCANCODE_5, SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8,
-                                         SDL_SCANCODE_9};
+    static const SDL_Scancode rooms[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
+                                         SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9};
     const int t = tick % 240;
     if (t == 0 || t == 90) press(app, SDL_SCANCODE_SPACE);  // monitor open, then shut
     if (t > 0 && t < 90 && t % 9 == 0) press(app, rooms[(t / 9) % 9]);
@@ -93,7 +92,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> frames;
     std::vector<double> drawnFrames;  // the frames that drew something
-    std::vector<double> starts;  // the frames that loaded the night again after an attack
+    std::vector<double> starts;       // the frames that loaded the night again after an attack
     int rasterFrames = 0, layoutFrames = 0, rasterised = 0, laidOut = 0, maxRaster = 0, maxLayout = 0;
     int drawn = 0, composed = 0, restarts = 0, monitorFrames = 0;
     long maxLayoutFrame = 0;
@@ -133,36 +132,40 @@ int main(int argc, char** argv) {
         maxRaster = std::max(maxRaster, s.rasterised);
         if (s.laidOut > maxLayout) maxLayoutFrame = k;
         maxLayout = std::max(maxLayout, s.laidOut);
-        if (const qm::SceneObject* m = game.engine().root()->find("camMenu"); m && m->activeInHierarchy()) ++monitorFrames;
+        if (const qm::SceneObject* m = game.engine().root()->find("camMenu"); m && m->activeInHierarchy())
+            ++monitorFrames;
         drawn += s.drawn;
         if (s.drawn) drawnFrames.push_back(spent * 1000);
         composed += s.baseComposed;
     }
 
     using qm::bench::quantile;
-    std::printf("desktop night, %s at %dx%d, %s video, renderer %s, %zu frames (%.0f s of game time)\n",
-                night.c_str(), width, height, SDL_GetCurrentVideoDriver(), app.rendererName().c_str(), frames.size(),
-                seconds);
+    std::printf("desktop night, %s at %dx%d, %s video, renderer %s, %zu frames (%.0f s of game time)\n", night.c_str(),
+                width, height, SDL_GetCurrentVideoDriver(), app.rendererName().c_str(), frames.size(), seconds);
     std::printf("  night start (first load): %.1f ms\n", firstLoad * 1000);
     std::printf("  frame time ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n", quantile(frames, 0.5),
                 quantile(frames, 0.9), quantile(frames, 0.99), quantile(frames, 0.999), quantile(frames, 1.0));
     std::printf("  frames that drew, ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", quantile(drawnFrames, 0.5),
                 quantile(drawnFrames, 0.9), quantile(drawnFrames, 0.99), quantile(drawnFrames, 1.0));
-    const auto over = [&](double ms) { return std::count_if(frames.begin(), frames.end(), [&](double f) { return f > ms; }); };
+    const auto over = [&](double ms) {
+        return std::count_if(frames.begin(), frames.end(), [&](double f) { return f > ms; });
+    };
     std::printf("  frames over 8 ms: %ld, over 16 ms: %ld, over 33 ms: %ld\n", static_cast<long>(over(8)),
                 static_cast<long>(over(16)), static_cast<long>(over(33)));
     std::printf("  frames drawn: %d, base layer composed: %d times, monitor open in %d frames\n", drawn, composed,
                 monitorFrames);
-    std::printf("  rasterisations: %d in %d frames (at most %d in one); layouts: %d in %d frames (at most %d, "
-                "at %.2f s)\n",
-                rasterised, rasterFrames, maxRaster, laidOut, layoutFrames, maxLayout, maxLayoutFrame * dt);
+    std::printf(
+        "  rasterisations: %d in %d frames (at most %d in one); layouts: %d in %d frames (at most %d, "
+        "at %.2f s)\n",
+        rasterised, rasterFrames, maxRaster, laidOut, layoutFrames, maxLayout, maxLayoutFrame * dt);
     if (restarts) {
         std::printf("  caught %d times; each restart's load frame (left out above): max %.1f ms\n", restarts,
                     quantile(starts, 1.0));
     }
     std::printf("  resident memory: %.1f MB with the window open, %.1f MB once the night is loaded\n", windowMemory,
                 loadedMemory);
-    std::printf("  texture memory now: %.1f MB\n", static_cast<double>(app.renderer().totals().textureBytes) / 1048576.0);
+    std::printf("  texture memory now: %.1f MB\n",
+                static_cast<double>(app.renderer().totals().textureBytes) / 1048576.0);
     std::printf("  peak memory (max RSS): %.1f MB\n", qm::bench::peakMegabytes());
     return 0;
 }

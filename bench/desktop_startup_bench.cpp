@@ -43,9 +43,13 @@ int main(int argc, char** argv) {
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::string game = QM_GAME_BINARY;
-        std::vector<char*> args = {game.data(), const_cast<char*>("--frames"), const_cast<char*>("1"),
-                                   const_cast<char*>("--windowed"), const_cast<char*>("--renderer"),
-                                   renderer.data(), nullptr};
+        std::vector<char*> args = {game.data(),
+                                   const_cast<char*>("--frames"),
+                                   const_cast<char*>("1"),
+                                   const_cast<char*>("--windowed"),
+                                   const_cast<char*>("--renderer"),
+                                   renderer.data(),
+                                   nullptr};
         pid_t pid = 0;
         const double start = qm::bench::nowSeconds();
         if (posix_spawn(&pid, game.c_str(), &actions, nullptr, args.data(), environ) != 0) {

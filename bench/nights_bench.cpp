@@ -66,9 +66,8 @@ void BM_BalanceNights(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(outcomes);
     }
-    state.counters["nightsPerSecond"] =
-        benchmark::Counter(static_cast<double>(options.runs) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["nightsPerSecond"] = benchmark::Counter(
+        static_cast<double>(options.runs) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["jobs"] = options.jobs;
 }
 BENCHMARK(BM_BalanceNights)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -30,9 +30,8 @@ public:
         Parameters::Difficulty = DifficultyLevel::Normal;
         engine_ = std::make_unique<Engine>(resources_, Services{&store_, &analytics_, &language_});
         engine_->addScene("StartScene", [](SceneObject&, Engine&) {});
-        engine_->addScene("Night1", nightScene<PlainNight>([this](OfficeScene& office, PlainNight&) {
-                              controller_ = office.controller;
-                          }));
+        engine_->addScene("Night1", nightScene<PlainNight>(
+                                        [this](OfficeScene& office, PlainNight&) { controller_ = office.controller; }));
         driver_ = std::make_unique<HeadlessDriver>(*engine_, 1.0 / 60.0);
         driver_->start("Night1");
     }
@@ -94,8 +93,8 @@ void BM_QuietNightToSixAm(benchmark::State& state) {
         state.ResumeTiming();
     }
     // Game seconds played per second of wall time.
-    state.counters["x_realtime"] = benchmark::Counter(kNight * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(kNight * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_QuietNightToSixAm)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -28,7 +28,7 @@ constexpr double kNight = 359;  // game seconds from the first minute to 6 AM on
 // The same arguments as the program gets in BM_QuietNightProcess.
 const std::vector<std::string>& quietNightArgs() {
     static const std::vector<std::string> args = {
-        "--scene",   "CustomNightmare", "--difficulty", "normal",    "--until",   "359",
+        "--scene",   "CustomNightmare", "--difficulty", "normal",       "--until",   "359",
         "--set-int", "BertHere=0",      "--set-int",    "RonaldHere=0", "--set-int", "PollyHere=0",
         "--set-int", "GarryHere=0",     "--set-int",    "ToysHere=0"};
     return args;
@@ -75,7 +75,8 @@ void playQuietNight(benchmark::State& state, bool snapshotEveryFrame) {
         lines = trace.lines();
     }
     state.counters["trace_lines"] = static_cast<double>(lines);
-    state.counters["trace_bytes"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
+    state.counters["trace_bytes"] =
+        benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
     // Game seconds played per second of wall time: the ratio to real time.
     state.counters["x_realtime"] =
         benchmark::Counter(kNight * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

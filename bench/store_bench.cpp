@@ -14,8 +14,7 @@ namespace {
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qm-store-bench-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-store-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path = pattern;
     }
     ~ScratchDir() {

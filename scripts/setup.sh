@@ -10,6 +10,7 @@ packages=(
     libcairo2-dev libpango1.0-dev librsvg2-dev
     libsqlite3-dev
     espeak-ng
+    clang-format
     fonts-noto-core fonts-noto-cjk fonts-dejavu-core
 )
 

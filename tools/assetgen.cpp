@@ -66,7 +66,8 @@ bool writeStandIn(const fs::path& file, const std::string& path) {
     std::ofstream f(file);
     const std::string label = xmlEscape(fs::path(path).filename().string());
     f << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 400 300\" preserveAspectRatio=\"none\">\n"
-      << "  <rect x=\"4\" y=\"4\" width=\"392\" height=\"292\" fill=\"#1c1d1f\" stroke=\"#6b6f74\" stroke-width=\"6\"/>\n"
+      << "  <rect x=\"4\" y=\"4\" width=\"392\" height=\"292\" fill=\"#1c1d1f\" stroke=\"#6b6f74\" "
+         "stroke-width=\"6\"/>\n"
       << "  <text x=\"200\" y=\"160\" fill=\"#c8c4b8\" font-family=\"DejaVu Sans\" font-size=\"28\" "
          "text-anchor=\"middle\">"
       << label << "</text>\n</svg>\n";

@@ -35,10 +35,14 @@ struct Voice {
 
 // Chinese is read through Pinyin: the default Mandarin voice reads tone digits aloud.
 const Voice kVoices[] = {
-    {"en", "en-us", qm::text::englishTable},   {"uk", "uk", qm::text::ukrainianTable},
-    {"ru", "ru", qm::text::russianTable},      {"es", "es", qm::text::spanishTable},
-    {"pt", "pt-br", qm::text::portugueseTable}, {"id", "id", qm::text::indonesianTable},
-    {"zh", "cmn-latn-pinyin", qm::text::chineseTable}, {"hi", "hi", qm::text::hindiTable},
+    {"en", "en-us", qm::text::englishTable},
+    {"uk", "uk", qm::text::ukrainianTable},
+    {"ru", "ru", qm::text::russianTable},
+    {"es", "es", qm::text::spanishTable},
+    {"pt", "pt-br", qm::text::portugueseTable},
+    {"id", "id", qm::text::indonesianTable},
+    {"zh", "cmn-latn-pinyin", qm::text::chineseTable},
+    {"hi", "hi", qm::text::hindiTable},
 };
 
 std::string_view lookup(std::span<const qm::text::TextRow> rows, std::string_view key) {
@@ -50,8 +54,8 @@ std::string_view lookup(std::span<const qm::text::TextRow> rows, std::string_vie
 
 // Runs espeak-ng with an argument vector (no shell), text from a file.
 bool speak(const std::string& espeak, const char* voice, const fs::path& textFile, const fs::path& wav) {
-    std::vector<std::string> args = {espeak, "-v", voice, "-s", "150", "-p", "38", "-w", wav.string(),
-                                     "-f", textFile.string()};
+    std::vector<std::string> args = {espeak,           "-v", voice, "-s", "150", "-p", "38", "-w", wav.string(), "-f",
+                                     textFile.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

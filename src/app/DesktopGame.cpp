@@ -10,8 +10,7 @@
 namespace qm {
 
 DesktopGame::DesktopGame(PlayerFiles files, std::ostream& err)
-    : resources_(defaultAssetRoots()),
-      share_(clipboard_, [this](const std::string& notice) {
+    : resources_(defaultAssetRoots()), share_(clipboard_, [this](const std::string& notice) {
           if (app_) app_->notify(notice);
       }) {
     if (files == PlayerFiles::Use) {

@@ -15,8 +15,8 @@ std::vector<desktop::KeyBinding> gameKeyBindings() {
          SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERLEFT},
         {SDL_SCANCODE_E, SDL_SCANCODE_UNKNOWN, "Office/doorButtons/RightLightButton", "right light", "",
          SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
-        {SDL_SCANCODE_SPACE, SDL_SCANCODE_UNKNOWN, "computer/MonitorButton", "monitor", "",
-         SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_AXIS_INVALID},
+        {SDL_SCANCODE_SPACE, SDL_SCANCODE_UNKNOWN, "computer/MonitorButton", "monitor", "", SDL_CONTROLLER_BUTTON_Y,
+         SDL_CONTROLLER_AXIS_INVALID},
     };
     const SDL_Scancode digits[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
                                    SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9};

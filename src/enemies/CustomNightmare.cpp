@@ -22,9 +22,7 @@ constexpr Range kRonaldDoor{7, 8};
 constexpr Range kGarryDoor{8, 10};
 
 // A wait divided by the difficulty modifier; with m = 0 the bird never acts again.
-float scaled(float seconds, float m) {
-    return m > 0 ? seconds / m : std::numeric_limits<float>::infinity();
-}
+float scaled(float seconds, float m) { return m > 0 ? seconds / m : std::numeric_limits<float>::infinity(); }
 
 }  // namespace
 
@@ -45,8 +43,7 @@ bool CustomNightmare::isHere(std::string_view key) const {
 
 float CustomNightmare::readDifficult(std::string_view key) const {
     const SettingsStore* store = engine().services().store;
-    return clampDifficult(store ? store->getFloat(key, keys::kDifficultDefault)
-                                : keys::kDifficultDefault);
+    return clampDifficult(store ? store->getFloat(key, keys::kDifficultDefault) : keys::kDifficultDefault);
 }
 
 void CustomNightmare::start() {
@@ -83,15 +80,9 @@ void CustomNightmare::start() {
     }
 }
 
-Routine CustomNightmare::bertUpdate() {
-    return walkScaled("Bert", BertDifficult, kBertDoor);
-}
-Routine CustomNightmare::ronaldUpdate() {
-    return walkScaled("Ronald", RonaldDifficult, kRonaldDoor);
-}
-Routine CustomNightmare::garryUpdate() {
-    return walkScaled("Garry", GarryDifficult, kGarryDoor);
-}
+Routine CustomNightmare::bertUpdate() { return walkScaled("Bert", BertDifficult, kBertDoor); }
+Routine CustomNightmare::ronaldUpdate() { return walkScaled("Ronald", RonaldDifficult, kRonaldDoor); }
+Routine CustomNightmare::garryUpdate() { return walkScaled("Garry", GarryDifficult, kGarryDoor); }
 
 Routine CustomNightmare::walkScaled(std::string enemy, float difficult, Range door) {
     // The modifier is fixed for the night once the walk has begun.

@@ -37,15 +37,9 @@ void EndlessNight::start() {
     startRoutine(garryUpdate());
 }
 
-Routine EndlessNight::bertUpdate() {
-    return walkEndless("Bert", {18, 25}, {5, 7});
-}
-Routine EndlessNight::ronaldUpdate() {
-    return walkEndless("Ronald", {15, 20}, {6, 8});
-}
-Routine EndlessNight::garryUpdate() {
-    return walkEndless("Garry", {30, 35}, {5, 7});
-}
+Routine EndlessNight::bertUpdate() { return walkEndless("Bert", {18, 25}, {5, 7}); }
+Routine EndlessNight::ronaldUpdate() { return walkEndless("Ronald", {15, 20}, {6, 8}); }
+Routine EndlessNight::garryUpdate() { return walkEndless("Garry", {30, 35}, {5, 7}); }
 
 // No end condition: the birds walk on under the end screen until the scene is left.
 Routine EndlessNight::walkEndless(std::string enemy, Range first, Range door) {

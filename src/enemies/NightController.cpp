@@ -61,8 +61,7 @@ const Graph& garryGraph() {
 
 }  // namespace
 
-std::span<const std::string> NightController::candidates(const std::string& enemy,
-                                                         const std::string& from) {
+std::span<const std::string> NightController::candidates(const std::string& enemy, const std::string& from) {
     const Graph* graph = enemy == "Bert"     ? &bertGraph()
                          : enemy == "Ronald" ? &ronaldGraph()
                          : enemy == "Garry"  ? &garryGraph()

@@ -29,8 +29,7 @@ protected:
 
     // `enemy` is "Bert", "Ronald" or "Garry". Without `firstWait` the first step runs at
     // once. `stop`, if given, ends the routine at its next step when it holds.
-    Routine walk(std::string enemy, WalkerTimes times, bool firstWait = true,
-                 std::function<bool()> stop = {});
+    Routine walk(std::string enemy, WalkerTimes times, bool firstWait = true, std::function<bool()> stop = {});
     Routine pollyCycle(float first, Range cycle);
 
     float draw(Range r) { return random().rangeFloat(r.low, r.high); }

@@ -51,8 +51,7 @@ Routine EndlessGameController::Attack(std::string enemy) {
     if (FinalTimeText) FinalTimeText->text = endlessClockText(hour, min);
     // The end screen keeps the picture the scene gave it.
     if (endScreen) endScreen->show();
-    sendEvent(engine(), "Endless Night End",
-              EventValues().add("Time", hour).add("Energy", energyTenths(energy)));
+    sendEvent(engine(), "Endless Night End", EventValues().add("Time", hour).add("Energy", energyTenths(energy)));
     if (SettingsStore* store = engine().services().store) {
         store->setInt(keys::kMaxCompletedLevel, kEndlessProgress);
     }
@@ -60,8 +59,7 @@ Routine EndlessGameController::Attack(std::string enemy) {
 
 void EndlessGameController::share() {
     if (isProcessing) return;
-    startRoutine(shareRoutine(*this, endlessShareText(hour, min), "Share Endless Nightmare",
-                              isProcessing, isFocus));
+    startRoutine(shareRoutine(*this, endlessShareText(hour, min), "Share Endless Nightmare", isProcessing, isFocus));
 }
 
 }  // namespace qm

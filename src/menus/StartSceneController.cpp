@@ -34,9 +34,8 @@ void StartSceneController::start() {
 
 void StartSceneController::unlockEarnedEntries() {
     const SettingsStore* store = engine().services().store;
-    const std::int32_t m =
-        store ? store->getInt(keys::kMaxCompletedLevel, keys::kMaxCompletedLevelDefault)
-              : keys::kMaxCompletedLevelDefault;
+    const std::int32_t m = store ? store->getInt(keys::kMaxCompletedLevel, keys::kMaxCompletedLevelDefault)
+                                 : keys::kMaxCompletedLevelDefault;
     const int last = std::min(kGatedEntries, static_cast<int>(canvas->childCount())) - 1;
     if (last < 0) return;
     // Night 1 is always open, even for a negative value (hand-edited or from an older

@@ -11,7 +11,7 @@ namespace qm {
 
 class CameraView : public Script {
 public:
-    Picture* whiteNoise = nullptr;           // not a child of this view
+    Picture* whiteNoise = nullptr;            // not a child of this view
     Animator* whiteNoiseAnimation = nullptr;  // the white-noise object's animation
 
     // Hides every direct child, in order; grandchildren are left alone.

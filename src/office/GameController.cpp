@@ -125,8 +125,7 @@ void GameController::victory() {
             firstComplete = true;
         }
     }
-    sendEvent(engine(), "Night End",
-              EventValues().add("Night", night).add("Difficulty", difficultyValue(Difficulty)));
+    sendEvent(engine(), "Night End", EventValues().add("Night", night).add("Difficulty", difficultyValue(Difficulty)));
     sendEvent(engine(), "Night Complete",
               EventValues()
                   .add("Night", night)

@@ -42,17 +42,34 @@ const std::vector<SoundAsset>& gameSounds() {
 const std::vector<std::string>& gamePictures() {
     static const std::vector<std::string> pictures = [] {
         std::vector<std::string> p = {
-            "Images/Office/office",        "Images/Office/left door",    "Images/Office/right door",
-            "Images/Office/goose mask",    "Images/Office/door button",  "Images/Office/light button",
-            "Images/Office/charge button", "Images/Office/transcript",   "Images/Office/left dark",
-            "Images/Office/right dark",    "Images/Office/dark",         "Images/Office/monitor",
-            "Images/Office/map",           "Images/Office/cam button",   "Images/Office/monitor button",
-            "Images/Office/victory",       "Images/Office/continue button",
-            "Images/Cams/white noise",     "Images/MainMenu/button",
-            "Images/Cams/Enemies/Fool 4-A 1", "Images/Cams/Enemies/Fool 4-A 2",
-            "Images/Office/Suit",          "Images/Office/Goast",        "Images/Office/broken glass",
+            "Images/Office/office",
+            "Images/Office/left door",
+            "Images/Office/right door",
+            "Images/Office/goose mask",
+            "Images/Office/door button",
+            "Images/Office/light button",
+            "Images/Office/charge button",
+            "Images/Office/transcript",
+            "Images/Office/left dark",
+            "Images/Office/right dark",
+            "Images/Office/dark",
+            "Images/Office/monitor",
+            "Images/Office/map",
+            "Images/Office/cam button",
+            "Images/Office/monitor button",
+            "Images/Office/victory",
+            "Images/Office/continue button",
+            "Images/Cams/white noise",
+            "Images/MainMenu/button",
+            "Images/Cams/Enemies/Fool 4-A 1",
+            "Images/Cams/Enemies/Fool 4-A 2",
+            "Images/Office/Suit",
+            "Images/Office/Goast",
+            "Images/Office/broken glass",
             "Images/Office/Garry breaking",
-            "Images/Office/toys",          "Images/Office/endless end",  "Images/Office/share button",
+            "Images/Office/toys",
+            "Images/Office/endless end",
+            "Images/Office/share button",
         };
         for (const char* room : kRooms) p.push_back(std::string("Images/Cams/") + room);
         const std::pair<const char*, std::vector<const char*>> feed[] = {
@@ -72,10 +89,10 @@ const std::vector<std::string>& gamePictures() {
         for (int n = 1; n <= 3; ++n) p.push_back("Images/Newspapers/GameOver" + std::to_string(n));
         for (int n = 1; n <= 7; ++n) p.push_back("Images/Newspapers/" + std::to_string(n));
         // The main menu, its difficulty panel, newspaper button and custom-night panel.
-        for (const char* name : {"MainMenu1", "MainMenu2", "custom night button", "language list",
-                                 "difficulty panel", "easy button", "normal button", "hard button",
-                                 "newspaper button", "custom night panel", "toggle", "slider", "toys icon",
-                                 "back button", "apply button"}) {
+        for (const char* name :
+             {"MainMenu1", "MainMenu2", "custom night button", "language list", "difficulty panel", "easy button",
+              "normal button", "hard button", "newspaper button", "custom night panel", "toggle", "slider", "toys icon",
+              "back button", "apply button"}) {
             p.push_back(std::string("Images/MainMenu/") + name);
         }
         // The extras: a button picture (1) and a large picture (2) per character.

@@ -9,14 +9,14 @@
 namespace qm {
 
 enum class SoundShape {
-    Click,     // a short transient
-    Tone,      // a pitched beep or chime
-    Noise,     // filtered noise: static, scrapes, footsteps
-    Hum,       // a steady loop
-    Ring,      // the office phone
-    Voice,     // a creature's cry or scream
-    Music,     // the menu theme
-    Speech,    // a recorded call (voiced later; a quiet stand-in until then)
+    Click,   // a short transient
+    Tone,    // a pitched beep or chime
+    Noise,   // filtered noise: static, scrapes, footsteps
+    Hum,     // a steady loop
+    Ring,    // the office phone
+    Voice,   // a creature's cry or scream
+    Music,   // the menu theme
+    Speech,  // a recorded call (voiced later; a quiet stand-in until then)
 };
 
 struct SoundAsset {

@@ -10,8 +10,7 @@ void buildCustomNightmareScene(SceneObject& root, Engine& engine) {
     OfficeScene office = buildOffice(root, engine);
     CustomNightmare& night = office.nightObject->addScript<CustomNightmare>();
     attachNight(office, night);
-    night.toys =
-        &addPictureObject(*office.office, "toys", {820, 700, 420, 200}, "Images/Office/toys");
+    night.toys = &addPictureObject(*office.office, "toys", {820, 700, 420, 200}, "Images/Office/toys");
 }
 
 }  // namespace qm

@@ -10,11 +10,10 @@ namespace qm {
 // and a share button above the office's continue button.
 void buildEndlessNightScene(SceneObject& root, Engine& engine) {
     EndlessGameController* endless = nullptr;
-    OfficeScene office =
-        buildOffice(root, engine, [&endless](SceneObject& object) -> GameController& {
-            endless = &object.addScript<EndlessGameController>();
-            return *endless;
-        });
+    OfficeScene office = buildOffice(root, engine, [&endless](SceneObject& object) -> GameController& {
+        endless = &object.addScript<EndlessGameController>();
+        return *endless;
+    });
     EndlessNight& night = office.nightObject->addScript<EndlessNight>();
     attachNight(office, night);
     night.endlessGameController = endless;
@@ -23,8 +22,7 @@ void buildEndlessNightScene(SceneObject& root, Engine& engine) {
     if (Picture* picture = endScreen.picture()) {
         picture->path = engine.loadPicture("Images/Office/endless end");
     }
-    Text& finalTime =
-        *addTextObject(endScreen, "FinalTimeText", {560, 360, 800, 200}, "", 150).text();
+    Text& finalTime = *addTextObject(endScreen, "FinalTimeText", {560, 360, 800, 200}, "", 150).text();
     finalTime.align = TextAlign::Center;
     finalTime.bold = true;
     endless->FinalTimeText = &finalTime;

@@ -17,8 +17,7 @@
 namespace qm {
 
 const std::vector<std::string>& cameraRooms() {
-    static const std::vector<std::string> rooms = {"1-A", "1-B", "2-A", "2-B", "3-A",
-                                                   "3-B", "4-A", "4-B", "4-C"};
+    static const std::vector<std::string> rooms = {"1-A", "1-B", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B", "4-C"};
     return rooms;
 }
 
@@ -32,7 +31,7 @@ constexpr float kPanX = (kOfficeWidth - kLogicalWidth) / 2;
 // doorway's darkness; the attack pictures cover everything but the end screens.
 namespace layer {
 constexpr int kOffice = 0;
-constexpr int kDoorway = 1;   // the birds at the doors and in the pantry window
+constexpr int kDoorway = 1;  // the birds at the doors and in the pantry window
 constexpr int kDoors = 2;
 constexpr int kDoorDark = 3;  // the darkness over each doorway
 constexpr int kBlackout = 4;
@@ -61,8 +60,7 @@ const std::vector<EnemyPictures>& feedPictures() {
 }
 
 template <class T>
-T& addButtonScript(SceneObject& parent, const char* name, Rect rect, const char* picture,
-                   GameController& controller) {
+T& addButtonScript(SceneObject& parent, const char* name, Rect rect, const char* picture, GameController& controller) {
     SceneObject& o = addPictureObject(parent, name, rect, picture);
     T& script = o.addScript<T>();
     script.gameController = &controller;
@@ -130,8 +128,8 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     AudioPlayer& phone = controllerObject.addAudio();
     phone.clip = engine.loadClip("audio/office/phone ring");
     phone.playOnStart = true;
-    GameController& gc = makeController ? makeController(controllerObject)
-                                        : controllerObject.addScript<GameController>();
+    GameController& gc =
+        makeController ? makeController(controllerObject) : controllerObject.addScript<GameController>();
     out.controller = &gc;
 
     SceneObject& sounds = addObject(root, "PlayAudio", {});
@@ -181,11 +179,9 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
                                                  "Images/Office/door button", gc);
     addButtonScript<LeftLightButtonClickListener>(doorButtons, "LeftLightButton", {400, 570, 110, 110},
                                                   "Images/Office/light button", gc);
-    addButtonScript<RightDoorButtonClickListener>(doorButtons, "RightDoorButton",
-                                                  {kOfficeWidth - 510, 420, 110, 110},
+    addButtonScript<RightDoorButtonClickListener>(doorButtons, "RightDoorButton", {kOfficeWidth - 510, 420, 110, 110},
                                                   "Images/Office/door button", gc);
-    addButtonScript<RightLightButtonClickListener>(doorButtons, "RightLightButton",
-                                                   {kOfficeWidth - 510, 570, 110, 110},
+    addButtonScript<RightLightButtonClickListener>(doorButtons, "RightLightButton", {kOfficeWidth - 510, 570, 110, 110},
                                                    "Images/Office/light button", gc);
 
     // The darkness of the blackout covers the office but not the clock, the recharge
@@ -220,9 +216,9 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
         Rect rect;
     };
     const DoorPicture doorPictures[] = {
-        {"Bert Left Door", {-1160, -420, 330, 840}},   {"Ronald Left Door", {-1160, -420, 330, 840}},
-        {"Bert Right Door", {830, -420, 330, 840}},    {"Ronald Right Door", {830, -420, 330, 840}},
-        {"Garry Right Door", {830, -420, 330, 840}},   {"Garry 3-A", {-760, -380, 300, 240}},
+        {"Bert Left Door", {-1160, -420, 330, 840}}, {"Ronald Left Door", {-1160, -420, 330, 840}},
+        {"Bert Right Door", {830, -420, 330, 840}},  {"Ronald Right Door", {830, -420, 330, 840}},
+        {"Garry Right Door", {830, -420, 330, 840}}, {"Garry 3-A", {-760, -380, 300, 240}},
     };
     for (const auto& d : doorPictures) {
         SceneObject& o = addPictureObject(enemies, d.name, d.rect, std::string("Images/Office/Enemies/") + d.name);
@@ -266,16 +262,15 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
         if (!gc.isGameOver) gc.OpenCamMenu();
     });
 
-    SceneObject& victory = addPictureObject(root, "VictoryScreen", {0, 0, kLogicalWidth, kLogicalHeight},
-                                            "Images/Office/victory");
+    SceneObject& victory =
+        addPictureObject(root, "VictoryScreen", {0, 0, kLogicalWidth, kLogicalHeight}, "Images/Office/victory");
     victory.blocksTaps = true;
     victory.layer = layer::kScreens;
     addTextObject(victory, "Title", {560, 380, 800, 160}, "06:00 AM", 120).text()->align = TextAlign::Center;
     addButtonObject(victory, "CloseLevelButton", {760, 820, 400, 110}, "Images/Office/continue button")
         .button()
         ->addListener([&gc] { gc.CloseLevel(); });
-    SceneObject& share =
-        addButtonObject(victory, "ShareButton", {760, 690, 400, 110}, "Images/Office/share button");
+    SceneObject& share = addButtonObject(victory, "ShareButton", {760, 690, 400, 110}, "Images/Office/share button");
     ShareButton& shareButton = share.addScript<ShareButton>();
     share.button()->addListener([&shareButton] { shareButton.ShareText(); });
     victory.hide();

@@ -22,8 +22,8 @@ const std::vector<std::string>& cameraRooms();
 struct OfficeScene {
     GameController* controller = nullptr;
     CameraView* cameraView = nullptr;
-    SceneObject* office = nullptr;     // the panning office, world space
-    SceneObject* cameraFeed = nullptr;  // parent of the enemy pictures on the monitor
+    SceneObject* office = nullptr;       // the panning office, world space
+    SceneObject* cameraFeed = nullptr;   // parent of the enemy pictures on the monitor
     SceneObject* nightObject = nullptr;  // where the night script goes
 };
 

@@ -5,9 +5,9 @@
 
 namespace qm {
 
-void buildStartScene(SceneObject& root, Engine& engine);           // StartScene.cpp
-void buildMenuExtrasScene(SceneObject& root, Engine& engine);      // MenuExtrasScene.cpp
-void buildEndlessNightScene(SceneObject& root, Engine& engine);    // EndlessNightScene.cpp
+void buildStartScene(SceneObject& root, Engine& engine);            // StartScene.cpp
+void buildMenuExtrasScene(SceneObject& root, Engine& engine);       // MenuExtrasScene.cpp
+void buildEndlessNightScene(SceneObject& root, Engine& engine);     // EndlessNightScene.cpp
 void buildCustomNightmareScene(SceneObject& root, Engine& engine);  // CustomNightmareScene.cpp
 
 }  // namespace qm

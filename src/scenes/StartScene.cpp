@@ -56,8 +56,8 @@ void buildMenuPanel(SceneObject& root, StartSceneController& controller) {
 
     // The gated entries come first, in this order: the controller unlocks them by index.
     for (int night = 1; night <= 7; ++night) {
-        SceneObject& b = addLabelledButton(canvas, "Night" + std::to_string(night),
-                                           entryRect(kNightColumn, night - 1), kNightKeys[night - 1]);
+        SceneObject& b = addLabelledButton(canvas, "Night" + std::to_string(night), entryRect(kNightColumn, night - 1),
+                                           kNightKeys[night - 1]);
         b.button()->addListener([&controller, night] { controller.SelectNight(night); });
     }
     SceneObject& endless = addLabelledButton(canvas, "Endless", entryRect(kModeColumn, 0), "Endless Nightmare");
@@ -126,8 +126,8 @@ struct PanelRow {
 };
 
 void buildCustomPanel(SceneObject& root, StartSceneController& controller) {
-    SceneObject& panel = addPictureObject(root, "CustomNightmareSettings", kFullScreen,
-                                          "Images/MainMenu/custom night panel");
+    SceneObject& panel =
+        addPictureObject(root, "CustomNightmareSettings", kFullScreen, "Images/MainMenu/custom night panel");
     panel.blocksTaps = true;
     panel.hide();
     controller.CustomNightmareSettings = &panel;
@@ -148,24 +148,23 @@ void buildCustomPanel(SceneObject& root, StartSceneController& controller) {
         // The birds' pictures are the extras' wide buttons; the toys have a square icon.
         const Rect icon = i < 4 ? Rect{140, y + 5, 200, 130} : Rect{160, y, 140, 140};
         addPictureObject(panel, std::string(rows[i].name) + "Icon", icon, rows[i].icon);
-        SceneObject& toggle =
-            addPictureObject(panel, std::string(rows[i].name) + "Toggle", {360, y + 20, 100, 100},
-                             "Images/MainMenu/toggle");
+        SceneObject& toggle = addPictureObject(panel, std::string(rows[i].name) + "Toggle", {360, y + 20, 100, 100},
+                                               "Images/MainMenu/toggle");
         toggle.blocksTaps = true;  // a tap flips it
         settings.*rows[i].toggle = &toggle.addToggle();
     }
     for (int i = 0; i < 4; ++i) {
         const float y = 80 + 160 * static_cast<float>(i);
-        SceneObject& slider = addPictureObject(panel, std::string(rows[i].name) + "Slider",
-                                               {540, y + 40, 900, 60}, "Images/MainMenu/slider");
+        SceneObject& slider = addPictureObject(panel, std::string(rows[i].name) + "Slider", {540, y + 40, 900, 60},
+                                               "Images/MainMenu/slider");
         slider.blocksTaps = true;  // a finger on it reaches the slider, not the panel
         Slider& s = slider.addSlider();
         s.minValue = CustomNightmareSettings::kSliderMin;
         s.maxValue = CustomNightmareSettings::kSliderMax;
         s.wholeNumbers = true;
         settings.*rows[i].slider = &s;
-        Text& shown = *addTextObject(panel, std::string(rows[i].name) + "Value", {1480, y + 40, 120, 60}, "0", 48)
-                           .text();
+        Text& shown =
+            *addTextObject(panel, std::string(rows[i].name) + "Value", {1480, y + 40, 120, 60}, "0", 48).text();
         s.onValueChanged.push_back([&shown](float v) { shown.text = std::to_string(static_cast<int>(v)); });
     }
 

@@ -23,9 +23,7 @@ std::shared_ptr<BannerView> AdUnitAds::bannerView;
 std::shared_ptr<InterstitialAd> AdUnitAds::interstitial;
 bool AdUnitAds::isInited = false;
 
-AdUnitAds::Settings AdUnitAds::Settings::fromBuild() {
-    return {QM_AD_BANNER_ID, QM_AD_INTERSTITIAL_ID};
-}
+AdUnitAds::Settings AdUnitAds::Settings::fromBuild() { return {QM_AD_BANNER_ID, QM_AD_INTERSTITIAL_ID}; }
 
 void AdUnitAds::configure(AdUnitSdk* sdk, Settings settings) {
     gSdk = sdk;
@@ -59,13 +57,9 @@ void AdUnitAds::loadBannerAt(BannerAnchor anchor) {
     if (bannerView) bannerView->load(AdRequest{});
 }
 
-void AdUnitAds::loadBanner() {
-    loadBannerAt(BannerAnchor::BottomRight);
-}
+void AdUnitAds::loadBanner() { loadBannerAt(BannerAnchor::BottomRight); }
 
-void AdUnitAds::loadBannerBottomCenter() {
-    loadBannerAt(BannerAnchor::BottomCenter);
-}
+void AdUnitAds::loadBannerBottomCenter() { loadBannerAt(BannerAnchor::BottomCenter); }
 
 void AdUnitAds::loadInterstitialAd() {
     if (!gSdk) return;

@@ -5,22 +5,16 @@
 
 namespace qm {
 
-void AdsManager::start() {
-    init();
-}
+void AdsManager::start() { init(); }
 
 void AdsManager::init() {
     AdUnitAds::init();
     PlacementAdsManager::init();
 }
 
-void AdsManager::loadBanner() {
-    AdUnitAds::loadBanner();
-}
+void AdsManager::loadBanner() { AdUnitAds::loadBanner(); }
 
-void AdsManager::loadBannerBottomCenter() {
-    AdUnitAds::loadBannerBottomCenter();
-}
+void AdsManager::loadBannerBottomCenter() { AdUnitAds::loadBannerBottomCenter(); }
 
 void AdsManager::loadInterstitialAd() {
     AdUnitAds::loadInterstitialAd();
@@ -32,9 +26,7 @@ void AdsManager::showInterstitialAd() {
     if (!AdUnitAds::showInterstitialAd()) (void)PlacementAdsManager::showInterstitialAd();
 }
 
-void AdsManager::destroyBanner() {
-    AdUnitAds::destroyBanner();
-}
+void AdsManager::destroyBanner() { AdUnitAds::destroyBanner(); }
 
 void AdsManager::configure(AdUnitSdk* adUnitSdk, PlacementSdk* placementSdk) {
     AdUnitAds::configure(adUnitSdk, AdUnitAds::Settings::fromBuild());

@@ -26,9 +26,7 @@ bool PlacementAdsManager::isInterstitialLoaded = false;
 double PlacementAdsManager::retryDelay = PlacementAdsManager::kFirstRetryDelay;
 bool PlacementAdsManager::isRetryPending = false;
 
-PlacementAdsManager::Settings PlacementAdsManager::Settings::fromBuild() {
-    return {QM_AD_GAME_ID, QM_AD_PLACEMENT_ID};
-}
+PlacementAdsManager::Settings PlacementAdsManager::Settings::fromBuild() { return {QM_AD_GAME_ID, QM_AD_PLACEMENT_ID}; }
 
 PlacementAdsManager& PlacementAdsManager::theOne() {
     // Never destroyed before the SDK that calls it back: it lives until the program ends.

@@ -46,13 +46,11 @@ public:
 
     // As the SDK's listener.
     void initializationCompleted() override;
-    void initializationFailed(PlacementInitializationError error,
-                              const std::string& message) override;
+    void initializationFailed(PlacementInitializationError error, const std::string& message) override;
     void placementLoaded(const std::string& placementId) override;
     void placementFailedToLoad(const std::string& placementId, PlacementLoadError error,
                                const std::string& message) override;
-    void showFailed(const std::string& placementId, PlacementShowError error,
-                    const std::string& message) override;
+    void showFailed(const std::string& placementId, PlacementShowError error, const std::string& message) override;
     void showStarted(const std::string& placementId) override;
     void showClicked(const std::string& placementId) override;
     void showCompleted(const std::string& placementId, PlacementShowCompletion state) override;

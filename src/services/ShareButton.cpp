@@ -8,12 +8,9 @@ namespace qm {
 void ShareButton::ShareText() {
     if (isProcessing) return;
     // The night number is the scene's build index.
-    startRoutine(shareRoutine(*this, nightShareText(engine().activeSceneIndex()), "Share",
-                              isProcessing, isFocus));
+    startRoutine(shareRoutine(*this, nightShareText(engine().activeSceneIndex()), "Share", isProcessing, isFocus));
 }
 
-void ShareButton::onFocus(bool hasFocus) {
-    isFocus = hasFocus;
-}
+void ShareButton::onFocus(bool hasFocus) { isFocus = hasFocus; }
 
 }  // namespace qm

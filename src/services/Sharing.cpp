@@ -16,13 +16,10 @@ constexpr const char* kShareSubject = "Quillmarsh";
 constexpr const char* kChooserTitle = "Share your high score";
 }  // namespace
 
-std::string storeLink() {
-    return QM_STORE_LINK;
-}
+std::string storeLink() { return QM_STORE_LINK; }
 
 std::string nightShareText(int night) {
-    return "I've completed " + std::to_string(night) + " night at Quillmarsh!\nCan you beat it?\n" +
-           storeLink();
+    return "I've completed " + std::to_string(night) + " night at Quillmarsh!\nCan you beat it?\n" + storeLink();
 }
 
 std::string endlessShareText(int hour, int min) {
@@ -30,8 +27,7 @@ std::string endlessShareText(int hour, int min) {
            "\nCan you beat it?\n" + storeLink();
 }
 
-Routine shareRoutine(Script& owner, std::string text, std::string eventName, bool& isProcessing,
-                     const bool& isFocus) {
+Routine shareRoutine(Script& owner, std::string text, std::string eventName, bool& isProcessing, const bool& isFocus) {
     isProcessing = true;
     Engine& engine = owner.engine();
     if (!engine.isDevelopmentEnvironment()) {

@@ -21,7 +21,6 @@ std::string endlessShareText(int hour, int min);
 // Sets isProcessing, opens the share sheet (unless in the development environment),
 // waits until isFocus is set, clears isProcessing and sends `eventName`. Start it on
 // `owner`, whose fields the two flags are.
-Routine shareRoutine(Script& owner, std::string text, std::string eventName, bool& isProcessing,
-                     const bool& isFocus);
+Routine shareRoutine(Script& owner, std::string text, std::string eventName, bool& isProcessing, const bool& isFocus);
 
 }  // namespace qm

@@ -26,17 +26,14 @@ public:
     explicit SortedTable(std::span<const text::TextRow> rows) : rows_(rows.begin(), rows.end()) {
         // Stable, so that a key written twice by mistake answers with its first row.
         std::stable_sort(rows_.begin(), rows_.end(),
-                         [](const text::TextRow& a, const text::TextRow& b) {
-                             return shorterOrBefore(a.key, b.key);
-                         });
+                         [](const text::TextRow& a, const text::TextRow& b) { return shorterOrBefore(a.key, b.key); });
     }
 
     // The row's text, or nullptr when the table has no row for `key`.
     const std::string_view* find(std::string_view key) const {
-        const auto it = std::lower_bound(rows_.begin(), rows_.end(), key,
-                                         [](const text::TextRow& row, std::string_view k) {
-                                             return shorterOrBefore(row.key, k);
-                                         });
+        const auto it =
+            std::lower_bound(rows_.begin(), rows_.end(), key,
+                             [](const text::TextRow& row, std::string_view k) { return shorterOrBefore(row.key, k); });
         if (it == rows_.end() || it->key != key) return nullptr;
         return &it->text;
     }
@@ -62,20 +59,13 @@ std::string_view withFallback(const SortedTable& table, std::string_view key) {
 // language start in English.
 std::string_view firstStartLanguage(SystemLanguage device) {
     switch (device) {
-        case SystemLanguage::Ukrainian:
-            return "Українська";
-        case SystemLanguage::Russian:
-            return "русский";
-        case SystemLanguage::Spanish:
-            return "Español";
-        case SystemLanguage::Portuguese:
-            return "Português";
-        case SystemLanguage::Indonesian:
-            return "Indonesia";
-        case SystemLanguage::Chinese:
-            return "中文";
-        default:
-            return "English";
+    case SystemLanguage::Ukrainian: return "Українська";
+    case SystemLanguage::Russian: return "русский";
+    case SystemLanguage::Spanish: return "Español";
+    case SystemLanguage::Portuguese: return "Português";
+    case SystemLanguage::Indonesian: return "Indonesia";
+    case SystemLanguage::Chinese: return "中文";
+    default: return "English";
     }
 }
 
@@ -99,9 +89,8 @@ void Localization::Language(std::string_view name) {
 
 void Localization::select(std::string_view name) {
     static constexpr Lookup kLookups[] = {
-        &Localization::enLocalize, &Localization::uaLocalize, &Localization::RULocalize,
-        &Localization::ESLocalize, &Localization::PTLocalize, &Localization::INLocalize,
-        &Localization::ZHLocalize, &Localization::HILocalize,
+        &Localization::enLocalize, &Localization::uaLocalize, &Localization::RULocalize, &Localization::ESLocalize,
+        &Localization::PTLocalize, &Localization::INLocalize, &Localization::ZHLocalize, &Localization::HILocalize,
     };
     static_assert(std::size(kLookups) == kLanguageNames.size());
 

@@ -11,9 +11,7 @@ void TranslatableText::Key(std::string_view newKey) {
     localize();
 }
 
-void TranslatableText::onEnable() {
-    localize();
-}
+void TranslatableText::onEnable() { localize(); }
 
 void TranslatableText::localize() {
     // A scene that forgot to wire the widget shows nothing rather than crashing.

@@ -87,9 +87,7 @@ protected:
         if (logUpdates) log_.push_back(name_ + ".update");
         if (onUpdateDo) onUpdateDo(*this);
     }
-    void onFocus(bool hasFocus) override {
-        log_.push_back(name_ + (hasFocus ? ".focus(true)" : ".focus(false)"));
-    }
+    void onFocus(bool hasFocus) override { log_.push_back(name_ + (hasFocus ? ".focus(true)" : ".focus(false)")); }
 
 private:
     Log& log_;
@@ -120,8 +118,6 @@ inline long indexIn(const Log& log, std::string_view entry, std::size_t from = 0
     return -1;
 }
 
-inline long countIn(const Log& log, std::string_view entry) {
-    return std::count(log.begin(), log.end(), entry);
-}
+inline long countIn(const Log& log, std::string_view entry) { return std::count(log.begin(), log.end(), entry); }
 
 }  // namespace qm::test

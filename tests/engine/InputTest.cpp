@@ -62,16 +62,14 @@ TEST_F(Taps, reachTheTopmostActiveObjectThatTakesThemThroughPlainPictures) {
         Vec2 point;
         const char* expected;
     } cases[] = {
-        {{120, 120}, "Door"},        // through the darkness and the poster
-        {{175, 175}, "Door/Knob"},   // children lie over their parents
-        {{450, 150}, "Left"},
-        {{550, 150}, "Right"},       // later siblings lie over earlier ones
-        {{650, 150}, "Right"},
-        {{850, 150}, "Back"},        // a hidden button takes no taps
-        {{1150, 150}, "none"},       // nor one under a hidden parent
-        {{50, 1000}, "Back"},        // a panel blocks taps
-        {{1500, 1000}, "none"},      // pictures alone take nothing
-        {{300, 150}, "Back"},        // the right edge of a rectangle is outside it
+        {{120, 120}, "Door"},                              // through the darkness and the poster
+        {{175, 175}, "Door/Knob"},                         // children lie over their parents
+        {{450, 150}, "Left"},      {{550, 150}, "Right"},  // later siblings lie over earlier ones
+        {{650, 150}, "Right"},     {{850, 150}, "Back"},   // a hidden button takes no taps
+        {{1150, 150}, "none"},                             // nor one under a hidden parent
+        {{50, 1000}, "Back"},                              // a panel blocks taps
+        {{1500, 1000}, "none"},                            // pictures alone take nothing
+        {{300, 150}, "Back"},                              // the right edge of a rectangle is outside it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -116,8 +116,8 @@ protected:
     }
     void update(float dt) override {
         Probe::update(dt);
-        const bool mine = (by_ == ShownBy::EarlierScriptsUpdate && early_) ||
-                          (by_ == ShownBy::LaterScriptsUpdate && !early_);
+        const bool mine =
+            (by_ == ShownBy::EarlierScriptsUpdate && early_) || (by_ == ShownBy::LaterScriptsUpdate && !early_);
         if (mine && engine().frameCount() == 3) showPanel();
     }
 
@@ -175,8 +175,8 @@ TEST_P(ShownLater, anObjectHiddenAtSceneStartHearsStartWhenFirstShownBeforeItsFi
 }
 
 std::string shownByName(const ::testing::TestParamInfo<ShownBy>& info) {
-    static const char* names[] = {"BetweenFrames", "ByAnEarlierScriptsUpdate", "ByALaterScriptsUpdate",
-                                  "ByARoutine", "ByATap"};
+    static const char* names[] = {"BetweenFrames", "ByAnEarlierScriptsUpdate", "ByALaterScriptsUpdate", "ByARoutine",
+                                  "ByATap"};
     return names[static_cast<int>(info.param)];
 }
 
@@ -256,7 +256,8 @@ TEST(Lifecycle, aSceneStartedWithoutFocusHearsThatRightAfterStart) {
         Log log;
         Harness h;
         h.engine.addScene("Start", [](SceneObject&, Engine&) {});
-        h.engine.addScene("Office", [&](SceneObject& root, Engine&) { root.addChild("Office").addScript<Probe>(log, "office"); });
+        h.engine.addScene("Office",
+                          [&](SceneObject& root, Engine&) { root.addChild("Office").addScript<Probe>(log, "office"); });
         ASSERT_TRUE(h.driver.start("Start"));
         h.driver.setFocus(focus);
         h.driver.step();

@@ -32,8 +32,8 @@ TEST(Random, theSameSeedGivesTheSameSequenceAndReseedingReplaysIt) {
 // engine. A change here changes every recorded night's replay.
 TEST(Random, aSeedGivesTheSameNumbersOnEveryMachine) {
     Random bits(42);
-    for (std::uint64_t expected : {0x15780b2e0c2ec716ull, 0x6104d9866d113a7eull, 0xae17533239e499a1ull,
-                                   0xecb8ad4703b360a1ull}) {
+    for (std::uint64_t expected :
+         {0x15780b2e0c2ec716ull, 0x6104d9866d113a7eull, 0xae17533239e499a1ull, 0xecb8ad4703b360a1ull}) {
         EXPECT_EQ(bits.next(), expected);
     }
     Random dice(20240613);
@@ -78,16 +78,12 @@ TEST(Random, rangeIntCoversTheWholeIntRange) {
 
 TEST(Random, rangeIntOfAnEmptyRangeGivesItsStart) {
     Random random(3);
-    const struct {
-        int a, b;
-    } cases[] = {{5, 5}, {5, 2}, {0, INT_MIN}, {INT_MAX, INT_MAX}};
+    const struct { int a, b; } cases[] = {{5, 5}, {5, 2}, {0, INT_MIN}, {INT_MAX, INT_MAX}};
     for (const auto& c : cases) EXPECT_EQ(random.rangeInt(c.a, c.b), c.a) << c.a << ", " << c.b;
 }
 
 TEST(Random, rangeFloatStaysInsideItsClosedRange) {
-    const struct {
-        float a, b;
-    } cases[] = {{0, 1}, {-5, 5}, {0.5f, 2}, {100, 100.0001f}, {3, 3}};
+    const struct { float a, b; } cases[] = {{0, 1}, {-5, 5}, {0.5f, 2}, {100, 100.0001f}, {3, 3}};
     Random random(11);
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "[" << c.a << ", " << c.b << "]");

@@ -155,8 +155,8 @@ TEST(Resources, fileResourcesIndexPicturesAndSoundsByPathWithoutExtensionUnderEv
     EXPECT_EQ(resources.soundFile("audio/broken"), fs::path());
 
     EXPECT_EQ(resources.picturePaths(), (std::vector<std::string>{"Images/Cams/2-B", "Images/Door"}));
-    EXPECT_EQ(resources.soundPaths(), (std::vector<std::string>{"Images/Door", "Images/menu click",
-                                                                "audio/scare noise/scare noise3"}));
+    EXPECT_EQ(resources.soundPaths(),
+              (std::vector<std::string>{"Images/Door", "Images/menu click", "audio/scare noise/scare noise3"}));
 
     // Through the engine, as a script asks for them.
     Engine engine(resources);

@@ -17,9 +17,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Wake {
     std::string who;
-    double logical = 0;        // the routine's own time on waking
-    double frameTime = 0;      // the time of the frame that resumed it
-    std::uint64_t frame = 0;   // and that frame's number (the first frame is 1)
+    double logical = 0;       // the routine's own time on waking
+    double frameTime = 0;     // the time of the frame that resumed it
+    std::uint64_t frame = 0;  // and that frame's number (the first frame is 1)
 };
 
 // A script whose routines note when they wake.
@@ -59,9 +59,7 @@ public:
         startRoutine(beginsThenWaits(inner, innerWait));
     }
 
-    void note(const std::string& who) {
-        wakes.push_back({who, now(), engine().time(), engine().frameCount()});
-    }
+    void note(const std::string& who) { wakes.push_back({who, now(), engine().time(), engine().frameCount()}); }
     std::vector<std::string> whoWoke() const {
         std::vector<std::string> out;
         for (const auto& w : wakes) out.push_back(w.who);
@@ -104,9 +102,7 @@ protected:
 TEST(Routines, startingOneRunsItsFirstStepInsideTheCall) {
     Harness h;
     Eager* eager = nullptr;
-    h.engine.addScene("Night", [&](SceneObject& root, Engine&) {
-        eager = &root.addChild("Clock").addScript<Eager>();
-    });
+    h.engine.addScene("Night", [&](SceneObject& root, Engine&) { eager = &root.addChild("Clock").addScript<Eager>(); });
     ASSERT_TRUE(h.driver.start("Night"));
     EXPECT_EQ(eager->log, (Log{"first step", "startRoutine returned"}));
 
@@ -189,12 +185,11 @@ TEST_P(ChainedWaits, endAtTheirSummedDeadlineInTheFirstFrameThatReachesIt) {
     EXPECT_EQ(timer.wakes.back().frameTime, expectedFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routines, ChainedWaits,
-    ::testing::Values(ChainCase{"OneSecondAt60Fps", 1.0, 359, 359.0, fixedRate},
-                      ChainCase{"OneSecondAtAnUnevenRate", 1.0, 359, 359.0, uneven},
-                      ChainCase{"OnePointZeroFiveSecondsAt60Fps", 1.05, 359, 376.95, fixedRate}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routines, ChainedWaits,
+                         ::testing::Values(ChainCase{"OneSecondAt60Fps", 1.0, 359, 359.0, fixedRate},
+                                           ChainCase{"OneSecondAtAnUnevenRate", 1.0, 359, 359.0, uneven},
+                                           ChainCase{"OnePointZeroFiveSecondsAt60Fps", 1.05, 359, 376.95, fixedRate}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoutineTiming, aLoopWakesOncePerDeadlineInsideOneLongFrameEachAtItsOwnTime) {
     Harness h(1.0);
@@ -207,8 +202,8 @@ TEST(RoutineTiming, aLoopWakesOncePerDeadlineInsideOneLongFrameEachAtItsOwnTime)
 
     h.driver.step();  // t = 1
     ASSERT_EQ(timer.wakes.size(), 11u);
-    EXPECT_EQ(timer.whoWoke(), (std::vector<std::string>{"loop", "loop", "loop", "loop", "loop", "once",
-                                                         "loop", "loop", "loop", "loop", "loop"}));
+    EXPECT_EQ(timer.whoWoke(), (std::vector<std::string>{"loop", "loop", "loop", "loop", "loop", "once", "loop", "loop",
+                                                         "loop", "loop", "loop"}));
     int k = 0;
     for (const Wake& w : timer.wakes) {
         EXPECT_EQ(w.frameTime, 1.0);
@@ -253,9 +248,7 @@ protected:
         switch (from) {
         case StartedFrom::Start: startRoutine(beginsThenWaits("probe", 0.25)); break;
         case StartedFrom::AnotherRoutine: startRoutine(wakesThenStarts(0.5, "probe", 0.25)); break;
-        case StartedFrom::Tap:
-            object().onTap = [this] { startRoutine(beginsThenWaits("probe", 0.25)); };
-            break;
+        case StartedFrom::Tap: object().onTap = [this] { startRoutine(beginsThenWaits("probe", 0.25)); }; break;
         case StartedFrom::Update: break;
         }
     }
@@ -309,8 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Routines, RoutineStartTime,
                          ::testing::Values(StartCase{"FromStart", StartedFrom::Start, 0.0, 0.25, 2},
                                            StartCase{"FromUpdate", StartedFrom::Update, 0.8, 1.05, 4},
                                            StartCase{"FromATap", StartedFrom::Tap, 0.8, 1.05, 4},
-                                           StartCase{"FromAnotherRoutine", StartedFrom::AnotherRoutine, 0.5,
-                                                     0.75, 3}),
+                                           StartCase{"FromAnotherRoutine", StartedFrom::AnotherRoutine, 0.5, 0.75, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- Waits that last one frame -----------------------------------------------------------
@@ -392,21 +384,20 @@ TEST_P(OneFrameWaits, resumeInTheFollowingFrame) {
 }
 
 std::string oneFrameWaitName(const ::testing::TestParamInfo<OneFrameWaits::ParamType>& info) {
-    static const char* kinds[] = {"Zero", "Negative", "NaN", "MinusInfinity", "TooSmallToCount",
+    static const char* kinds[] = {"Zero",      "Negative",     "NaN", "MinusInfinity", "TooSmallToCount",
                                   "NextFrame", "TrueCondition"};
     static const char* froms[] = {"FromStart", "FromUpdate", "FromATap", "FromAnotherRoutine"};
     return std::string(kinds[static_cast<int>(std::get<0>(info.param))]) +
            froms[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routines, OneFrameWaits,
-    ::testing::Combine(::testing::Values(ShortWait::Zero, ShortWait::Negative, ShortWait::NaN,
-                                         ShortWait::MinusInfinity, ShortWait::TooSmallToCount,
-                                         ShortWait::NextFrame, ShortWait::TrueCondition),
-                       ::testing::Values(StartedFrom::Start, StartedFrom::Update, StartedFrom::Tap,
-                                         StartedFrom::AnotherRoutine)),
-    oneFrameWaitName);
+INSTANTIATE_TEST_SUITE_P(Routines, OneFrameWaits,
+                         ::testing::Combine(::testing::Values(ShortWait::Zero, ShortWait::Negative, ShortWait::NaN,
+                                                              ShortWait::MinusInfinity, ShortWait::TooSmallToCount,
+                                                              ShortWait::NextFrame, ShortWait::TrueCondition),
+                                            ::testing::Values(StartedFrom::Start, StartedFrom::Update, StartedFrom::Tap,
+                                                              StartedFrom::AnotherRoutine)),
+                         oneFrameWaitName);
 
 TEST(RoutineTiming, anInfiniteWaitNeverWakes) {
     Harness h(1e6);
@@ -454,9 +445,8 @@ protected:
 TEST(RoutineTiming, aConditionIsFirstTestedInTheNextFrameThenOncePerFrameAfterTheTimedWakes) {
     Harness h(0.25);
     Watcher* watcher = nullptr;
-    h.engine.addScene("Night", [&](SceneObject& root, Engine&) {
-        watcher = &root.addChild("Clock").addScript<Watcher>();
-    });
+    h.engine.addScene("Night",
+                      [&](SceneObject& root, Engine&) { watcher = &root.addChild("Clock").addScript<Watcher>(); });
     ASSERT_TRUE(h.driver.start("Night"));
     EXPECT_EQ(watcher->tests, 0);
 
@@ -590,9 +580,8 @@ protected:
 TEST(Routines, aRoutineThatHidesItsOwnerRunsOnToItsNextWaitWhileTheOwnersOtherRoutinesStopAtOnce) {
     Harness h(1.0);
     Attacker* attacker = nullptr;
-    h.engine.addScene("Night", [&](SceneObject& root, Engine&) {
-        attacker = &root.addChild("Garry").addScript<Attacker>();
-    });
+    h.engine.addScene("Night",
+                      [&](SceneObject& root, Engine&) { attacker = &root.addChild("Garry").addScript<Attacker>(); });
     ASSERT_TRUE(h.driver.start("Night"));
     h.driver.step();  // t = 0
     attacker->log.clear();
@@ -668,8 +657,7 @@ std::string selfHidingName(const ::testing::TestParamInfo<HidesFrom>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, SelfHiding,
-                         ::testing::Values(HidesFrom::FirstStep, HidesFrom::AfterNextFrame,
-                                           HidesFrom::InsideCondition),
+                         ::testing::Values(HidesFrom::FirstStep, HidesFrom::AfterNextFrame, HidesFrom::InsideCondition),
                          selfHidingName);
 
 // A routine waiting in each way, on an object two levels down.
@@ -732,12 +720,11 @@ std::string hidingName(const ::testing::TestParamInfo<HidingStopsRoutines::Param
            hidden[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routines, HidingStopsRoutines,
-    ::testing::Combine(::testing::Values(WaitKind::Timed, WaitKind::NextFrame, WaitKind::Condition,
-                                         WaitKind::Forever),
-                       ::testing::Values(Hidden::Owner, Hidden::Parent, Hidden::Grandparent)),
-    hidingName);
+INSTANTIATE_TEST_SUITE_P(Routines, HidingStopsRoutines,
+                         ::testing::Combine(::testing::Values(WaitKind::Timed, WaitKind::NextFrame, WaitKind::Condition,
+                                                              WaitKind::Forever),
+                                            ::testing::Values(Hidden::Owner, Hidden::Parent, Hidden::Grandparent)),
+                         hidingName);
 
 TEST(Routines, startingOneOnAnInactiveObjectDoesNothing) {
     for (const char* hide : {"Hall/Garry", "Hall"}) {

@@ -88,8 +88,7 @@ TEST_P(SceneLoad, askedForDuringAFrameTakesEffectAtItsEndAfterTheRestOfTheFrameR
     EXPECT_EQ(s.h.driver.loadedScenes(), (std::vector<std::string>{"Office", "Menu"}));
     EXPECT_EQ(s.officeRoutinesDestroyed, 1);  // the old scene's routine went with it
     EXPECT_EQ(s.h.engine.scheduler().count(), 0u);
-    EXPECT_EQ(Log(s.log.begin() + menuEnabled, s.log.end()),
-              (Log{"menu.enable", "menu.start", "menu.focus(true)"}));
+    EXPECT_EQ(Log(s.log.begin() + menuEnabled, s.log.end()), (Log{"menu.enable", "menu.start", "menu.focus(true)"}));
 }
 
 std::string askedFromName(const ::testing::TestParamInfo<AskedFrom>& info) {

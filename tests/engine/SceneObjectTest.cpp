@@ -94,15 +94,14 @@ TEST_F(SceneObjects, anObjectIsActiveWhenItAndAllItsAncestorsAreShown) {
     const struct {
         bool panelShown, doorShown, knobShown, knobActive;
     } cases[] = {
-        {true, true, true, true},   {false, true, true, false}, {true, false, true, false},
+        {true, true, true, true},   {false, true, true, false},  {true, false, true, false},
         {true, true, false, false}, {false, false, true, false}, {true, true, true, true},
     };
     for (const auto& c : cases) {
         panel->setVisible(c.panelShown);
         panelDoor->setVisible(c.doorShown);
         knob->setVisible(c.knobShown);
-        EXPECT_EQ(knob->activeInHierarchy(), c.knobActive)
-            << c.panelShown << c.doorShown << c.knobShown;
+        EXPECT_EQ(knob->activeInHierarchy(), c.knobActive) << c.panelShown << c.doorShown << c.knobShown;
         // Hiding an ancestor leaves the object's own flag alone.
         EXPECT_EQ(knob->visible(), c.knobShown);
         EXPECT_EQ(panel->activeInHierarchy(), c.panelShown);

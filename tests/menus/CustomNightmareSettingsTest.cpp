@@ -86,11 +86,11 @@ TEST_P(ApplyingChoices, storesWhatThePlayerSetAndStartsTheCustomNight) {
     EXPECT_EQ(sceneAfterTheFrame(), "CustomNightmare");
 }
 
-INSTANTIATE_TEST_SUITE_P(CustomPanel, ApplyingChoices,
-                         ::testing::Values(Choice{"some", {"Bert", "Polly", "Toys"}, {0, 20, 13, 1}, {0, 1, 0, 1, 0}},
-                                           Choice{"nobody", {"Bert", "Ronald", "Polly", "Garry", "Toys"},
-                                                  {5, 5, 5, 5}, {0, 0, 0, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CustomPanel, ApplyingChoices,
+    ::testing::Values(Choice{"some", {"Bert", "Polly", "Toys"}, {0, 20, 13, 1}, {0, 1, 0, 1, 0}},
+                      Choice{"nobody", {"Bert", "Ronald", "Polly", "Garry", "Toys"}, {5, 5, 5, 5}, {0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomPanel, backStoresNothingAndKeepsTheChoicesUntilTheMenuIsLeft) {
     openPanel();

@@ -16,9 +16,7 @@ protected:
     void chooseLanguage(MenuExtras& extras, const std::string& name) {
         extras.dropdown->select(extras.dropdown->indexOf(name));
     }
-    bool descriptionStartsWith(std::string_view start) const {
-        return text("Description").starts_with(start);
-    }
+    bool descriptionStartsWith(std::string_view start) const { return text("Description").starts_with(start); }
     const std::string& picture() const { return object("Image").picture()->path; }
 };
 

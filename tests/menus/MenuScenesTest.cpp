@@ -11,7 +11,7 @@ struct Screen {
     const char* name;
     const char* scene;
     std::function<void(SceneObject& root)> open;  // brings the state up
-    const char* layer;                             // the part on top, whose controls count
+    const char* layer;                            // the part on top, whose controls count
 };
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
@@ -70,18 +70,18 @@ TEST_P(Layout, everyControlIsOnScreenAndReachable) {
 
 INSTANTIATE_TEST_SUITE_P(
     MenuScenes, Layout,
-    ::testing::Values(
-        Screen{"menu", "StartScene", nullptr, "canvas"},
-        Screen{"difficulty", "StartScene", [](SceneObject& root) { root.child("DifficultyButtons")->show(); },
-               "DifficultyButtons"},
-        Screen{"newspaper", "StartScene", [](SceneObject& root) { root.child("newspaper")->show(); }, "newspaper"},
-        Screen{"customPanel", "StartScene",
-               [](SceneObject& root) {
-                   root.child("canvas")->hide();
-                   root.child("CustomNightmareSettings")->show();
-               },
-               "CustomNightmareSettings"},
-        Screen{"extras", "MenuExtras", nullptr, ""}),
+    ::testing::Values(Screen{"menu", "StartScene", nullptr, "canvas"},
+                      Screen{"difficulty", "StartScene",
+                             [](SceneObject& root) { root.child("DifficultyButtons")->show(); }, "DifficultyButtons"},
+                      Screen{"newspaper", "StartScene", [](SceneObject& root) { root.child("newspaper")->show(); },
+                             "newspaper"},
+                      Screen{"customPanel", "StartScene",
+                             [](SceneObject& root) {
+                                 root.child("canvas")->hide();
+                                 root.child("CustomNightmareSettings")->show();
+                             },
+                             "CustomNightmareSettings"},
+                      Screen{"extras", "MenuExtras", nullptr, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

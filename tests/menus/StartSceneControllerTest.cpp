@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(StartScene, EntriesByProgress,
                          ::testing::Values(Progress{std::nullopt, {0}}, Progress{0, {0}}, Progress{3, upTo(3)},
                                            Progress{7, upTo(7)}, Progress{8, upTo(8)},
                                            // A won custom night stores its own build index.
-                                           Progress{9, upTo(8)}, Progress{99, upTo(8)},
-                                           Progress{INT_MAX, upTo(8)},
+                                           Progress{9, upTo(8)}, Progress{99, upTo(8)}, Progress{INT_MAX, upTo(8)},
                                            // Hand-edited or from an older build.
                                            Progress{-3, {0}}, Progress{INT_MIN, {0}}),
                          [](const auto& info) {

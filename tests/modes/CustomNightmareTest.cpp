@@ -39,9 +39,7 @@ const float kInf = std::numeric_limits<float>::infinity();
 
 class CustomNightTest : public ModeTest {
 protected:
-    CustomNightmare& startCustom(std::uint64_t seed = 1) {
-        return startMode<CustomNightmare>("CustomNightmare", seed);
-    }
+    CustomNightmare& startCustom(std::uint64_t seed = 1) { return startMode<CustomNightmare>("CustomNightmare", seed); }
 
     void setAll(float difficult) {
         for (const Bird& b : birds()) store.setFloat(b.difficultKey, difficult);
@@ -66,8 +64,7 @@ protected:
         while (driver->nextFrameTime() <= until + 1e-9) {
             driver->step();
             for (const Bird& b : birds()) {
-                if (!when.count(b.name) && stateOf(night, b.name) != start[b.name])
-                    when[b.name] = driver->time();
+                if (!when.count(b.name) && stateOf(night, b.name) != start[b.name]) when[b.name] = driver->time();
             }
         }
         return when;
@@ -100,8 +97,7 @@ std::ostream& operator<<(std::ostream& os, const FirstActCase& c) {
     return os << "difficulty " << (c.stored ? std::to_string(*c.stored) : "not stored");
 }
 
-class CustomFirstAct : public CustomNightTest,
-                       public ::testing::WithParamInterface<FirstActCase> {};
+class CustomFirstAct : public CustomNightTest, public ::testing::WithParamInterface<FirstActCase> {};
 
 TEST_P(CustomFirstAct, everyBirdFirstActsAfterTwentyToTwentyFiveSecondsOverTheRootOfItsDifficulty) {
     const FirstActCase c = GetParam();
@@ -120,8 +116,7 @@ TEST_P(CustomFirstAct, everyBirdFirstActsAfterTwentyToTwentyFiveSecondsOverTheRo
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, CustomFirstAct,
                          ::testing::Values(FirstActCase{std::nullopt, 8.944, 11.181},  // 5
-                                           FirstActCase{1.0f, 20.0, 25.0},
-                                           FirstActCase{4.0f, 10.0, 12.5},
+                                           FirstActCase{1.0f, 20.0, 25.0}, FirstActCase{4.0f, 10.0, 12.5},
                                            FirstActCase{16.0f, 5.0, 6.25},
                                            FirstActCase{50.0f, 4.472, 5.591}));  // read as 20
 
@@ -131,12 +126,9 @@ struct RoomWaitCase {
     double pollyLow, pollyHigh;  // Polly's second pose after her first
 };
 
-std::ostream& operator<<(std::ostream& os, const RoomWaitCase& c) {
-    return os << "difficulty " << c.difficult;
-}
+std::ostream& operator<<(std::ostream& os, const RoomWaitCase& c) { return os << "difficulty " << c.difficult; }
 
-class CustomRoomWait : public CustomNightTest,
-                       public ::testing::WithParamInterface<RoomWaitCase> {};
+class CustomRoomWait : public CustomNightTest, public ::testing::WithParamInterface<RoomWaitCase> {};
 
 TEST_P(CustomRoomWait, waitsInsideTheBuildingShrinkWithTheRootOfTheDifficulty) {
     const RoomWaitCase c = GetParam();
@@ -170,8 +162,7 @@ TEST_P(CustomRoomWait, waitsInsideTheBuildingShrinkWithTheRootOfTheDifficulty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, CustomRoomWait,
-                         ::testing::Values(RoomWaitCase{1, 30, 35, 24, 26},
-                                           RoomWaitCase{4, 15, 17.5, 12, 13},
+                         ::testing::Values(RoomWaitCase{1, 30, 35, 24, 26}, RoomWaitCase{4, 15, 17.5, 12, 13},
                                            RoomWaitCase{16, 7.5, 8.75, 6, 6.5}));
 
 struct DoorCase {
@@ -209,12 +200,10 @@ TEST_P(CustomDoorWait, aBirdStandsAtTheDoorForTheSameTimeOnEveryDifficulty) {
                 ++stays;
                 arrived = -1;
             }
-            const bool door =
-                now == "Right Door" || now == (c.bird == "Garry" ? "3-A" : "Left Door");
+            const bool door = now == "Right Door" || now == (c.bird == "Garry" ? "3-A" : "Left Door");
             if (door) {
                 arrived = driver->time();
-                EXPECT_TRUE(shown("enemies/" + c.bird + " " + now))
-                    << "not seen from the office at " << now;
+                EXPECT_TRUE(shown("enemies/" + c.bird + " " + now)) << "not seen from the office at " << now;
             }
             was = now;
         }
@@ -264,20 +253,16 @@ struct StoredCase {
     float read;
 };
 
-std::ostream& operator<<(std::ostream& os, const StoredCase& c) {
-    return os << "stored " << c.stored;
-}
+std::ostream& operator<<(std::ostream& os, const StoredCase& c) { return os << "stored " << c.stored; }
 
-class CustomStoredDifficult : public CustomNightTest,
-                              public ::testing::WithParamInterface<StoredCase> {};
+class CustomStoredDifficult : public CustomNightTest, public ::testing::WithParamInterface<StoredCase> {};
 
 // Mended: a value outside 0..20 or not a number is brought into the range when read.
 TEST_P(CustomStoredDifficult, aStoredDifficultyOutsideTheRangeIsBroughtIntoIt) {
     const StoredCase c = GetParam();
     setAll(c.stored);
     CustomNightmare& night = startCustom();
-    for (float read :
-         {night.BertDifficult, night.RonaldDifficult, night.PollyDifficult, night.GarryDifficult}) {
+    for (float read : {night.BertDifficult, night.RonaldDifficult, night.PollyDifficult, night.GarryDifficult}) {
         EXPECT_FLOAT_EQ(read, c.read) << "stored " << c.stored;
     }
     if (c.read == 0) {
@@ -290,9 +275,8 @@ TEST_P(CustomStoredDifficult, aStoredDifficultyOutsideTheRangeIsBroughtIntoIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, CustomStoredDifficult,
-                         ::testing::Values(StoredCase{kNaN, 0}, StoredCase{50, 20},
-                                           StoredCase{-4, 0}, StoredCase{kInf, 20},
-                                           StoredCase{-kInf, 0}, StoredCase{7.5f, 7.5f},
+                         ::testing::Values(StoredCase{kNaN, 0}, StoredCase{50, 20}, StoredCase{-4, 0},
+                                           StoredCase{kInf, 20}, StoredCase{-kInf, 0}, StoredCase{7.5f, 7.5f},
                                            StoredCase{0, 0}, StoredCase{20, 20}));
 
 // --- Who takes part, and the toys -----------------------------------------------------
@@ -302,12 +286,9 @@ struct AbsentCase {
     int here;  // anything but 1 is off
 };
 
-std::ostream& operator<<(std::ostream& os, const AbsentCase& c) {
-    return os << c.bird << "Here " << c.here;
-}
+std::ostream& operator<<(std::ostream& os, const AbsentCase& c) { return os << c.bird << "Here " << c.here; }
 
-class CustomAbsentBird : public CustomNightTest,
-                         public ::testing::WithParamInterface<AbsentCase> {};
+class CustomAbsentBird : public CustomNightTest, public ::testing::WithParamInterface<AbsentCase> {};
 
 TEST_P(CustomAbsentBird, aBirdSwitchedOffIsNowhereAndNeverShown) {
     const AbsentCase c = GetParam();
@@ -331,9 +312,8 @@ TEST_P(CustomAbsentBird, aBirdSwitchedOffIsNowhereAndNeverShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Birds, CustomAbsentBird,
-                         ::testing::Values(AbsentCase{"Bert", 0}, AbsentCase{"Ronald", 0},
-                                           AbsentCase{"Polly", 0}, AbsentCase{"Garry", 0},
-                                           AbsentCase{"Bert", 2}, AbsentCase{"Polly", -1}));
+                         ::testing::Values(AbsentCase{"Bert", 0}, AbsentCase{"Ronald", 0}, AbsentCase{"Polly", 0},
+                                           AbsentCase{"Garry", 0}, AbsentCase{"Bert", 2}, AbsentCase{"Polly", -1}));
 
 TEST_F(CustomNightTest, withEveryBirdOffTheNightIsWonAtSixWhileGarryStillCries) {
     for (const Bird& b : birds()) store.setInt(b.hereKey, 0);
@@ -349,8 +329,7 @@ TEST_F(CustomNightTest, withEveryBirdOffTheNightIsWonAtSixWhileGarryStillCries) 
 }
 
 TEST_F(CustomNightTest, theToysShowOnlyWhenToysHereIsOne) {
-    const std::pair<std::optional<int>, bool> cases[] = {
-        {std::nullopt, true}, {1, true}, {0, false}, {2, false}};
+    const std::pair<std::optional<int>, bool> cases[] = {{std::nullopt, true}, {1, true}, {0, false}, {2, false}};
     for (const auto& [value, expected] : cases) {
         store = MemoryStore();
         if (value) store.setInt(keys::kToysHere, *value);

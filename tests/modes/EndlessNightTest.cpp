@@ -20,8 +20,7 @@ namespace {
 
 class EndlessTest : public ModeTest {
 protected:
-    EndlessNight& startEndless(std::uint64_t seed = 1,
-                               DifficultyLevel difficulty = DifficultyLevel::Normal) {
+    EndlessNight& startEndless(std::uint64_t seed = 1, DifficultyLevel difficulty = DifficultyLevel::Normal) {
         EndlessNight& night = startMode<EndlessNight>("EndlessNight", seed, difficulty);
         endless = script<EndlessGameController>("GameController");
         EXPECT_NE(endless, nullptr);
@@ -57,8 +56,7 @@ TEST_P(EndlessClock, theClockGainsAMinuteASecondAndRunsPastSixWithoutAWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, EndlessClock,
-                         ::testing::Values(DifficultyLevel::Easy, DifficultyLevel::Normal,
-                                           DifficultyLevel::Hard));
+                         ::testing::Values(DifficultyLevel::Easy, DifficultyLevel::Normal, DifficultyLevel::Hard));
 
 TEST_F(EndlessTest, theHourTakesAsManyDigitsAsItNeeds) {
     struct Case {
@@ -66,8 +64,7 @@ TEST_F(EndlessTest, theHourTakesAsManyDigitsAsItNeeds) {
         const char* next;
         int minutes;
     };
-    const Case cases[] = {
-        {0, 9, "00:10 AM", 10}, {9, 59, "10:00 AM", 600}, {99, 59, "100:00 AM", 6000}};
+    const Case cases[] = {{0, 9, "00:10 AM", 10}, {9, 59, "10:00 AM", 600}, {99, 59, "100:00 AM", 6000}};
     startEndless();
     sendTheBirdsAway();
     for (const Case& c : cases) {
@@ -125,8 +122,7 @@ TEST_P(EndlessEnd, anAttackAtOneSevenShowsTheTimeReportsItAndStoresEight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, EndlessEnd,
-                         ::testing::Values(EndCase{std::nullopt, std::nullopt,
-                                                   10},  // about 96.6 left
+                         ::testing::Values(EndCase{std::nullopt, std::nullopt, 10},  // about 96.6 left
                                            EndCase{7, 45.0f, 4}, EndCase{9, 55.0f, 6}));
 
 TEST_F(EndlessTest, anAttackWithTheMonitorOpenClosesItFirst) {
@@ -148,8 +144,7 @@ std::ostream& operator<<(std::ostream& os, const SecondAttackCase& c) {
     return os << "second attack " << c.after << " s later";
 }
 
-class EndlessSecondAttack : public EndlessTest,
-                            public ::testing::WithParamInterface<SecondAttackCase> {};
+class EndlessSecondAttack : public EndlessTest, public ::testing::WithParamInterface<SecondAttackCase> {};
 
 // Mended: a second attack (Polly at an open right door, or any other starter) neither
 // shows another bird nor sends the end or stores the progress again.
@@ -171,8 +166,7 @@ TEST_P(EndlessSecondAttack, aSecondAttackChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timing, EndlessSecondAttack,
-                         ::testing::Values(SecondAttackCase{1.0,
-                                                            8},  // under the first bird's picture
+                         ::testing::Values(SecondAttackCase{1.0, 8},    // under the first bird's picture
                                            SecondAttackCase{3.0, 3}));  // under the end screen
 
 TEST_F(EndlessTest, theBirdsWalkOnUnderTheEndScreenAndGetInNoMore) {
@@ -208,8 +202,7 @@ TEST_F(EndlessTest, theEndScreenSharesTheTimeSurvivedOnceATap) {
         const char* shown;   // on the end screen
         const char* shared;  // in the message
     };
-    const Case cases[] = {
-        {10, 0, "10:00", "10:0"}, {2, 5, "02:05", "2:5"}, {123, 45, "123:45", "123:45"}};
+    const Case cases[] = {{10, 0, "10:00", "10:0"}, {2, 5, "02:05", "2:5"}, {123, 45, "123:45", "123:45"}};
     for (const Case& c : cases) {
         startEndless();
         sendTheBirdsAway();
@@ -223,11 +216,9 @@ TEST_F(EndlessTest, theEndScreenSharesTheTimeSurvivedOnceATap) {
         ASSERT_NE(driver->tap("endScreen/ShareButton"), nullptr);
         driver->tap("endScreen/ShareButton");  // a second tap while the sheet is up
         ASSERT_EQ(shareBridge.messages.size(), 1u);
-        EXPECT_EQ(
-            shareBridge.messages[0].text.rfind(std::string("My result in Endless Nightmare is ") +
-                                                   c.shared + "\nCan you beat it?\n",
-                                               0),
-            0u)
+        EXPECT_EQ(shareBridge.messages[0].text.rfind(
+                      std::string("My result in Endless Nightmare is ") + c.shared + "\nCan you beat it?\n", 0),
+                  0u)
             << shareBridge.messages[0].text;
         driver->setFocus(false);  // the sheet covers the game
         driver->step();
@@ -306,12 +297,11 @@ TEST_P(EndlessAction, theWaitInsideTheBuildingShrinksWithTheTimeSurvived) {
     EXPECT_GT(highest, c.high - 0.3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clock, EndlessAction,
-    ::testing::Values(ActionCase{0, 1, 25.0f, 40.0f}, ActionCase{0, 16, 17.7f, 28.3f},
-                      ActionCase{4, 16, 12.5f, 20.0f},     // 256 minutes
-                      ActionCase{60, 0, 9.0f, 14.4f},      // 3600 minutes: an hour of play
-                      ActionCase{109, 21, 8.3f, 13.3f}));  // 6561 minutes
+INSTANTIATE_TEST_SUITE_P(Clock, EndlessAction,
+                         ::testing::Values(ActionCase{0, 1, 25.0f, 40.0f}, ActionCase{0, 16, 17.7f, 28.3f},
+                                           ActionCase{4, 16, 12.5f, 20.0f},     // 256 minutes
+                                           ActionCase{60, 0, 9.0f, 14.4f},      // 3600 minutes: an hour of play
+                                           ActionCase{109, 21, 8.3f, 13.3f}));  // 6561 minutes
 
 TEST_F(EndlessTest, aWaitAskedBeforeTheFirstTickIsStillFinite) {
     EndlessNight& night = startEndless();

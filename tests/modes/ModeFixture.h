@@ -40,8 +40,8 @@ protected:
         Parameters::resetForTests();
         Parameters::configure(store, language);
         Parameters::Difficulty = difficulty;
-        engine = std::make_unique<Engine>(
-            resources, Services{&store, &analytics, &language, nullptr, nullptr, &shareBridge});
+        engine = std::make_unique<Engine>(resources,
+                                          Services{&store, &analytics, &language, nullptr, nullptr, &shareBridge});
         registerGameScenes(*engine);
         driver = std::make_unique<HeadlessDriver>(*engine, frameDt);
         engine->random().reseed(seed);

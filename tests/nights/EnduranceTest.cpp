@@ -39,10 +39,14 @@ int nightsPerCase() {
 
 std::vector<std::string> controls() {
     std::vector<std::string> paths = {
-        "Office/doorButtons/LeftDoorButton", "Office/doorButtons/RightDoorButton",
-        "Office/doorButtons/LeftLightButton", "Office/doorButtons/RightLightButton",
-        "computer/MonitorButton",            "HUD/ChargeButton",
-        "HUD/Transcript",                    "Office/GooseMask",
+        "Office/doorButtons/LeftDoorButton",
+        "Office/doorButtons/RightDoorButton",
+        "Office/doorButtons/LeftLightButton",
+        "Office/doorButtons/RightLightButton",
+        "computer/MonitorButton",
+        "HUD/ChargeButton",
+        "HUD/Transcript",
+        "Office/GooseMask",
     };
     for (const auto& room : cameraRooms()) paths.push_back("camMenu/Map/" + room);
     return paths;

@@ -82,8 +82,8 @@ protected:
         return n;
     }
     // The first time after `from` at which `position` differs from `was`, stepping frames.
-    double firstChange(const std::string& was, const std::string& (*read)(NightController&),
-                       NightController& night, double until) {
+    double firstChange(const std::string& was, const std::string& (*read)(NightController&), NightController& night,
+                       double until) {
         while (driver->nextFrameTime() <= until) {
             driver->step();
             if (read(night) != was) return driver->time();

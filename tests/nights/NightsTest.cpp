@@ -123,7 +123,7 @@ TEST_F(NightTest, nightSixBreaksTheGlassAt150AndAttacksAt152ThroughClosedDoors) 
     gc->OpenLeftDoor();
     gc->OpenRightDoor();
     night.camOpenedNumber = 148;
-    gc->OpenCamMenu();  // 149, on 1-A
+    gc->OpenCamMenu();   // 149, on 1-A
     gc->OpenCam("2-B");  // 150, not Garry's room
     EXPECT_TRUE(night.garryBreaking);
     EXPECT_EQ(night.garryPosition, "garryBrecking");
@@ -196,7 +196,7 @@ TEST_F(NightTest, pollyRunDuringAnotherAttackStartsNoSecondAttack) {
     night.startRoutine(night.getNextPollyPosition());  // her run: 3.5 s
     driver->advance(1.0);
     night.startRoutine(gc->Attack("Bert"));  // Bert gets in first
-    driver->advance(3.0);                     // her run ends, the right door is open
+    driver->advance(3.0);                    // her run ends, the right door is open
     EXPECT_TRUE(shown("enemies/Bert"));
     EXPECT_FALSE(shown("enemies/Polly"));
     driver->advance(3.0);

@@ -50,11 +50,9 @@ TEST_F(Attack, aBirdAtTheOpenLeftDoorAttacksWhenItsTimeThereIsUp) {
     ASSERT_EQ(eventNames(), (std::vector<std::string>{"Night start", "Night End", "Night Lose"}));
     EXPECT_EQ(valuesOf(analytics.events[1]), (Values{{"Night", 1}}));
     // 8 seconds of the base load leave 99.6%: reported as 10.
-    EXPECT_EQ(valuesOf(analytics.events[2]), (Values{{"Night", 1},
-                                                     {"Enemy", std::string("Bert")},
-                                                     {"Time", 0},
-                                                     {"Difficulty", normal()},
-                                                     {"Energy", 10}}));
+    EXPECT_EQ(
+        valuesOf(analytics.events[2]),
+        (Values{{"Night", 1}, {"Enemy", std::string("Bert")}, {"Time", 0}, {"Difficulty", normal()}, {"Energy", 10}}));
 }
 
 TEST_F(Attack, theLitDoorwaysFlickerDarkWhenABirdArrivesAndWhenItsTimeIsUp) {
@@ -64,8 +62,8 @@ TEST_F(Attack, theLitDoorwaysFlickerDarkWhenABirdArrivesAndWhenItsTimeIsUp) {
     press(at::kLeftDoorButton);  // he stays out
     runUntil(1);
     const double began = arrive("Bert", "Left Door", 3);
-    const std::pair<double, bool> samples[] = {
-        {0, true}, {0.49, true}, {0.5, false}, {2.9, false}, {3.0, true}, {3.49, true}, {3.5, false}};
+    const std::pair<double, bool> samples[] = {{0, true},   {0.49, true}, {0.5, false}, {2.9, false},
+                                               {3.0, true}, {3.49, true}, {3.5, false}};
     for (const auto& [t, dark] : samples) {
         runUntil(began + t);
         EXPECT_EQ(shown(at::kLeftDark), dark) << "at " << t << " s";
@@ -110,13 +108,10 @@ TEST_F(Attack, eachDoorPositionIsGuardedByItsOwnDoor) {
         bool attack;
     };
     const Case cases[] = {
-        {"Bert", "Left Door", false, true, true},
-        {"Bert", "Left Door", true, false, false},
+        {"Bert", "Left Door", false, true, true},    {"Bert", "Left Door", true, false, false},
         {"Garry", "3-A", false, true, true},  // his stand at the left door
-        {"Garry", "3-A", true, false, false},
-        {"Ronald", "Right Door", true, false, true},
-        {"Garry", "Right Door", false, true, false},
-        {"Bert", "2-A", false, false, false},  // no door there
+        {"Garry", "3-A", true, false, false},        {"Ronald", "Right Door", true, false, true},
+        {"Garry", "Right Door", false, true, false}, {"Bert", "2-A", false, false, false},  // no door there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.enemy) + " at " + c.position);
@@ -232,11 +227,9 @@ TEST_F(Attack, anAttackAtFiveToFourReportsHourThreeAndTheClockStopsThere) {
     const auto lose = eventsNamed("Night Lose");
     ASSERT_EQ(lose.size(), 1u);
     // 100 - 0.05 x 238.5 = 88.075: reported as 9.
-    EXPECT_EQ(valuesOf(lose[0]), (Values{{"Night", 2},
-                                         {"Enemy", std::string("Polly")},
-                                         {"Time", 3},
-                                         {"Difficulty", normal()},
-                                         {"Energy", 9}}));
+    EXPECT_EQ(
+        valuesOf(lose[0]),
+        (Values{{"Night", 2}, {"Enemy", std::string("Polly")}, {"Time", 3}, {"Difficulty", normal()}, {"Energy", 9}}));
 
     runUntil(400);
     EXPECT_EQ(textOf(at::kClockText), "03:59 AM");

@@ -60,8 +60,8 @@ TEST_F(CameraView, twoBurstsHalfASecondApartPlayTwoStaticsAndEndWithTheFirst) {
     runUntil(began + 0.5);
     night->startRoutine(office.cameraView->showWhiteNoise());
 
-    const std::pair<double, bool> samples[] = {
-        {0.6, true}, {0.75 - kFrame, true}, {0.75, false}, {1.0, false}, {1.25, false}, {1.5, false}};
+    const std::pair<double, bool> samples[] = {{0.6, true},  {0.75 - kFrame, true}, {0.75, false},
+                                               {1.0, false}, {1.25, false},         {1.5, false}};
     for (const auto& [t, noise] : samples) {
         runUntil(began + t);
         EXPECT_EQ(whiteNoise(), noise) << "at " << t << " s";

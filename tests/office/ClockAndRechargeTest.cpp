@@ -45,10 +45,8 @@ TEST_P(QuietNight, runsFromTwelveToSixAtTheDifficultysPaceAndIsWon) {
     EXPECT_EQ(storedProgress(), 1);
     ASSERT_EQ(eventNames(), (std::vector<std::string>{"Night start", "Night End", "Night Complete"}));
     EXPECT_EQ(valuesOf(analytics.events[1]), (Values{{"Night", 1}, {"Difficulty", p.reported}}));
-    EXPECT_EQ(valuesOf(analytics.events[2]), (Values{{"Night", 1},
-                                                     {"Energy", p.energy},
-                                                     {"Difficulty", p.reported},
-                                                     {"First Complete", true}}));
+    EXPECT_EQ(valuesOf(analytics.events[2]),
+              (Values{{"Night", 1}, {"Energy", p.energy}, {"Difficulty", p.reported}, {"First Complete", true}}));
 
     // The clock wakes once more, finds the night over and keeps showing 6 AM.
     runUntil(p.sixAm + 10);

@@ -160,9 +160,7 @@ protected:
     const std::string& textOf(std::string_view path) const { return object(path).text()->text; }
     const std::string& pictureOf(std::string_view path) const { return object(path).picture()->path; }
     // An enemy picture of the camera feed is set to show (the monitor may be closed).
-    bool onFeed(const std::string& picture) const {
-        return object(std::string(at::kFeed) + "/" + picture).visible();
-    }
+    bool onFeed(const std::string& picture) const { return object(std::string(at::kFeed) + "/" + picture).visible(); }
     bool whiteNoise() const { return object(at::kWhiteNoise).picture()->enabled; }
     // Whoever received the tap, or nullptr when the object is not there to tap.
     SceneObject* tap(std::string_view path) { return driver->tap(path); }

@@ -22,9 +22,17 @@ const FeedPictures kFeedPictures[] = {
 };
 const char* const kOfficeEnemies[] = {
     // At the doors, as the night scripts show them.
-    "Bert Left Door", "Ronald Left Door", "Bert Right Door", "Ronald Right Door", "Garry Right Door", "Garry 3-A",
+    "Bert Left Door",
+    "Ronald Left Door",
+    "Bert Right Door",
+    "Ronald Right Door",
+    "Garry Right Door",
+    "Garry 3-A",
     // The attack pictures.
-    "Bert", "Ronald", "Polly", "Garry",
+    "Bert",
+    "Ronald",
+    "Polly",
+    "Garry",
 };
 
 class OfficeSceneTest : public OfficeTest {

@@ -82,8 +82,8 @@ TEST_F(RoomGraph, fromEachRoomEveryNextRoomComesAboutEquallyOftenAndNoOther) {
 
 TEST_F(RoomGraph, aPositionOutsideABirdsGraphLeadsNowhere) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Garry", "Left Door"}, {"Ronald", "4-A"}, {"Bert", "4-C"},           {"Bert", "1-B"},
-        {"Ronald", "1-B"},      {"Garry", "1-B"},  {"Bert", ""},              {"Ronald", ""},
+        {"Garry", "Left Door"}, {"Ronald", "4-A"},          {"Bert", "4-C"},       {"Bert", "1-B"},
+        {"Ronald", "1-B"},      {"Garry", "1-B"},           {"Bert", ""},          {"Ronald", ""},
         {"Garry", ""},          {"Garry", "garryBrecking"}, {"Bert", "left door"},
     };
     startNight();

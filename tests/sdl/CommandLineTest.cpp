@@ -13,17 +13,20 @@ struct Accepted {
 };
 
 const Accepted kAccepted[] = {
-    {{}, [](const CommandLine& l) {
+    {{},
+     [](const CommandLine& l) {
          EXPECT_EQ(l.mode, RunMode::Play);
          EXPECT_FALSE(l.fullscreen.has_value());
          EXPECT_FALSE(l.dev);
      }},
-    {{"--fullscreen", "--dev"}, [](const CommandLine& l) {
+    {{"--fullscreen", "--dev"},
+     [](const CommandLine& l) {
          EXPECT_EQ(l.fullscreen, true);
          EXPECT_TRUE(l.dev);
      }},
     {{"--fullscreen", "--windowed"}, [](const CommandLine& l) { EXPECT_EQ(l.fullscreen, false); }},
-    {{"--renderer", "software", "--frames", "3"}, [](const CommandLine& l) {
+    {{"--renderer", "software", "--frames", "3"},
+     [](const CommandLine& l) {
          EXPECT_EQ(l.renderer, RendererChoice::Software);
          EXPECT_EQ(l.frames, 3);
      }},

@@ -157,8 +157,7 @@ const CoveredCase kCovered[] = {
          cover.size = {kLogicalWidth, kLogicalHeight};
          cover.addButton().addListener([&rig] { rig.at("Cover").hide(); });
      },
-     SDL_SCANCODE_A,
-     [](DesktopRig& rig) { return leftDoorStillOpen(rig) && rig.at("Cover").activeInHierarchy(); }},
+     SDL_SCANCODE_A, [](DesktopRig& rig) { return leftDoorStillOpen(rig) && rig.at("Cover").activeInHierarchy(); }},
     {"cameraKeyWhileTheMonitorIsClosed", [](DesktopRig&) {}, SDL_SCANCODE_4, cameraStillFirst},
 };
 
@@ -285,11 +284,12 @@ TEST_P(FocusLoss, pausesGameTimeUntilItComesBack) {
     EXPECT_LT(rig.engine().time(), before + 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktop, FocusLoss,
-    ::testing::Values(std::pair{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
-                      std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}),
-    [](const auto& info) { return info.param.first == SDL_WINDOWEVENT_FOCUS_LOST ? "focus" : "minimised"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, FocusLoss,
+                         ::testing::Values(std::pair{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                                           std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}),
+                         [](const auto& info) {
+                             return info.param.first == SDL_WINDOWEVENT_FOCUS_LOST ? "focus" : "minimised";
+                         });
 
 TEST(DesktopLoop, aStalledFrameCountsAsATenthOfASecondAtMost) {
     DesktopRig rig;
@@ -390,21 +390,19 @@ private:
 
 TEST(DesktopResources, missingOrBrokenPicturesAndSoundsLeaveTheGameRunning) {
     const auto junk = std::filesystem::temp_directory_path() / ("qm-junk-" + std::to_string(::getpid()));
-    {
-        std::ofstream(junk) << "this is neither a picture nor a sound";
-    }
+    { std::ofstream(junk) << "this is neither a picture nor a sound"; }
     DamagedResources resources(junk);
     DesktopRig rig(&resources);
     rig.start("Night1");
     rig.clickOn("Office/doorButtons/LeftDoorButton");  // the click sound is broken
-    rig.key(SDL_SCANCODE_SPACE);                      // the monitor picture is broken
-    rig.seconds(7);                                   // past the missing ring
+    rig.key(SDL_SCANCODE_SPACE);                       // the monitor picture is broken
+    rig.seconds(7);                                    // past the missing ring
     EXPECT_GT(rig.engine().time(), 6.9);
     EXPECT_TRUE(rig.at("camMenu").activeInHierarchy());
     // Each damaged file is told once, not every frame.
     const std::string errors = rig.errors.str();
-    for (const char* path : {"Images/Office/office", "Images/Office/monitor", "audio/office/phone ring",
-                             "audio/office/button click"}) {
+    for (const char* path :
+         {"Images/Office/office", "Images/Office/monitor", "audio/office/phone ring", "audio/office/button click"}) {
         EXPECT_NE(errors.find(path), std::string::npos) << path;
     }
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 4) << errors;

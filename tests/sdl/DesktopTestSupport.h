@@ -39,8 +39,8 @@ public:
         Parameters::configure(store_, language_);
         AdsManager::resetForTests();
         AdsManager::configure(&adUnit_, &placement_);
-        engine_ = std::make_unique<Engine>(resources_,
-                                           Services{&store_, &analytics_, &language_, &adUnit_, &placement_});
+        engine_ =
+            std::make_unique<Engine>(resources_, Services{&store_, &analytics_, &language_, &adUnit_, &placement_});
         engine_->setErrorStream(errors);
         registerGameScenes(*engine_);
         desktop::DesktopOptions options;

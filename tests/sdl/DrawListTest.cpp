@@ -186,7 +186,7 @@ TEST_F(Drawing, withReducedFlashingTheNoiseSwellsGentlyAndAtMostThreeTimesASecon
     at("Noise").picture()->enabled = true;
     at("Noise").animator()->play(1.0);
     std::vector<int> alphas;
-    for (int step = 0; step <= 240; ++step) {  // two seconds at 120 frames a second
+    for (int step = 0; step <= 240; ++step) {                  // two seconds at 120 frames a second
         const auto d = drawn("Noise", 0, 1.0 + step / 120.0);  // nothing drawn: fully clear
         alphas.push_back(d ? static_cast<int>(d->color >> 24) : 0);
     }
@@ -199,7 +199,7 @@ TEST_F(Drawing, withReducedFlashingTheNoiseSwellsGentlyAndAtMostThreeTimesASecon
         if (direction != 0) rising = direction;
     }
     EXPECT_LE(peaks, 6) << ::testing::PrintToString(alphas);  // three a second at most
-    EXPECT_GE(peaks, 1);  // and it still moves: the feed is changing
+    EXPECT_GE(peaks, 1);                                      // and it still moves: the feed is changing
     // It comes up from nothing rather than switching on.
     EXPECT_LT(alphas.front(), 32);
 }

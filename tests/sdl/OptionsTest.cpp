@@ -10,10 +10,10 @@
 namespace qm::test {
 namespace {
 
+using desktop::OptionRow;
 using desktop::optionsMinusRect;
 using desktop::optionsPlusRect;
 using desktop::optionsRowRect;
-using desktop::OptionRow;
 
 int rowOf(OptionRow r) { return static_cast<int>(r); }
 
@@ -85,8 +85,8 @@ TEST(OptionsPanel, f2OpensItTheArrowsChangeTheOptionsAndTheGameStandsStillMeanwh
     rig.key(SDL_SCANCODE_RETURN);  // captions on
     rig.key(SDL_SCANCODE_UP);
     rig.key(SDL_SCANCODE_UP);
-    rig.key(SDL_SCANCODE_UP);     // back up to master...
-    rig.key(SDL_SCANCODE_UP);     // ...and over the top to reduced flashing
+    rig.key(SDL_SCANCODE_UP);  // back up to master...
+    rig.key(SDL_SCANCODE_UP);  // ...and over the top to reduced flashing
     EXPECT_EQ(rig.app().optionsPanel().selected(), 4);
     rig.key(SDL_SCANCODE_SPACE);  // on
     rig.frames(5);
@@ -156,7 +156,7 @@ std::vector<std::string> scriptedNight(const desktop::DesktopPrefs* options) {
     rig.engine().setAudioObserver(&trace);
     if (options) rig.app().setOptions(*options);
     rig.start("Night1");
-    const SDL_Scancode script[] = {SDL_SCANCODE_Q, SDL_SCANCODE_A, SDL_SCANCODE_E, SDL_SCANCODE_SPACE,
+    const SDL_Scancode script[] = {SDL_SCANCODE_Q, SDL_SCANCODE_A, SDL_SCANCODE_E,     SDL_SCANCODE_SPACE,
                                    SDL_SCANCODE_2, SDL_SCANCODE_5, SDL_SCANCODE_SPACE, SDL_SCANCODE_A};
     for (SDL_Scancode key : script) {
         rig.key(key);

@@ -19,14 +19,13 @@ TEST_P(PreferredLocales, pickTheFirstKnownLanguage) {
     EXPECT_EQ(languageFromPreferred(GetParam().preferred, fallback), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktop, PreferredLocales,
-    ::testing::Values(Case{{"uk_UA", "en_US"}, SystemLanguage::Ukrainian},
-                      Case{{"xx", "pt_BR"}, SystemLanguage::Portuguese},
-                      Case{{"zh_TW"}, SystemLanguage::ChineseTraditional},
-                      Case{{"zh"}, SystemLanguage::Chinese}, Case{{}, SystemLanguage::Hindi},
-                      Case{{"tlh", "??"}, SystemLanguage::Hindi}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Desktop, PreferredLocales,
+                         ::testing::Values(Case{{"uk_UA", "en_US"}, SystemLanguage::Ukrainian},
+                                           Case{{"xx", "pt_BR"}, SystemLanguage::Portuguese},
+                                           Case{{"zh_TW"}, SystemLanguage::ChineseTraditional},
+                                           Case{{"zh"}, SystemLanguage::Chinese}, Case{{}, SystemLanguage::Hindi},
+                                           Case{{"tlh", "??"}, SystemLanguage::Hindi}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace qm::desktop

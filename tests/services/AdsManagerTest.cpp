@@ -49,21 +49,19 @@ TEST_P(LeavingANight, showsTheFirstReadyAdvertisementAndLoadsTheMenuInTheSameFra
     // The card stays over the menu, which goes on behind it, until the player closes it.
     driver.advance(5);
     EXPECT_EQ(engine.activeSceneName(), "StartScene");
-    EXPECT_EQ(adUnit.interstitialShown() || placement.interstitialShown(),
-              c.adUnitCard || c.placementCard);
+    EXPECT_EQ(adUnit.interstitialShown() || placement.interstitialShown(), c.adUnitCard || c.placementCard);
     adUnit.closeInterstitial();
     placement.closeInterstitial();
     EXPECT_FALSE(adUnit.interstitialShown() || placement.interstitialShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ads, LeavingANight,
-    ::testing::Values(LeaveCase{"bothFailing", true, true, 5, false, false},
-                      LeaveCase{"bothLoaded", false, false, 5, true, false},
-                      LeaveCase{"onlyThePlacementSdkLoaded", true, false, 5, false, true},
-                      LeaveCase{"onlyTheAdUnitSdkLoaded", false, true, 5, true, false},
-                      LeaveCase{"beforeEitherAnswered", false, false, 0.1, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ads, LeavingANight,
+                         ::testing::Values(LeaveCase{"bothFailing", true, true, 5, false, false},
+                                           LeaveCase{"bothLoaded", false, false, 5, true, false},
+                                           LeaveCase{"onlyThePlacementSdkLoaded", true, false, 5, false, true},
+                                           LeaveCase{"onlyTheAdUnitSdkLoaded", false, true, 5, true, false},
+                                           LeaveCase{"beforeEitherAnswered", false, false, 0.1, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ads, thePlacementAdvertisementShowsAgainOnALaterNightWithoutANewLoad) {
     adUnit.failures.allLoads = true;
@@ -96,8 +94,7 @@ class TwoNightsInARow : public GameTest, public ::testing::WithParamInterface<In
 TEST_P(TwoNightsInARow, askForANewAdvertisementOnlyWhenThePreviousNoLongerReportsLoaded) {
     const InARowCase& c = GetParam();
     ASSERT_TRUE(driver.start("StartScene"));
-    if (c.first == FirstAd::Failed)
-        adUnit.failures.nextLoads = 1;  // the menu's banner has asked already
+    if (c.first == FirstAd::Failed) adUnit.failures.nextLoads = 1;  // the menu's banner has asked already
     goTo("Night1");
     driver.advance(c.first == FirstAd::StillLoading ? 0.1 : 5);
     if (c.first == FirstAd::Shown) {
@@ -117,13 +114,12 @@ TEST_P(TwoNightsInARow, askForANewAdvertisementOnlyWhenThePreviousNoLongerReport
     EXPECT_TRUE(adUnit.interstitialShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ads, TwoNightsInARow,
-    ::testing::Values(InARowCase{"previousLoadedAndUnshown", FirstAd::Loaded, 1},
-                      InARowCase{"previousShown", FirstAd::Shown, 2},
-                      InARowCase{"previousStillLoading", FirstAd::StillLoading, 2},
-                      InARowCase{"previousFailed", FirstAd::Failed, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ads, TwoNightsInARow,
+                         ::testing::Values(InARowCase{"previousLoadedAndUnshown", FirstAd::Loaded, 1},
+                                           InARowCase{"previousShown", FirstAd::Shown, 2},
+                                           InARowCase{"previousStillLoading", FirstAd::StillLoading, 2},
+                                           InARowCase{"previousFailed", FirstAd::Failed, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Banners -------------------------------------------------------------------------------
 
@@ -232,8 +228,7 @@ TEST_F(Ads, aFailedPlacementLoadIsRetriedWithADoublingDelayThatSurvivesSceneChan
     }
     std::vector<double> delays = retryDelays(placement);
     ASSERT_EQ(delays.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(delays[i], expected[i], 1e-9) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(delays[i], expected[i], 1e-9) << i;
 }
 
 TEST_F(Ads, aNightStartedWhileARetryWaitsAddsNoSecondTimer) {

@@ -25,10 +25,8 @@ public:
         log.push_back("initialization failed");
     }
     void placementLoaded(const std::string& id) override { log.push_back("loaded " + id); }
-    void placementFailedToLoad(const std::string& id, PlacementLoadError error,
-                               const std::string&) override {
-        log.push_back("load failed " + id +
-                      (error == PlacementLoadError::InvalidArgument ? " (invalid)" : ""));
+    void placementFailedToLoad(const std::string& id, PlacementLoadError error, const std::string&) override {
+        log.push_back("load failed " + id + (error == PlacementLoadError::InvalidArgument ? " (invalid)" : ""));
     }
     void showFailed(const std::string& id, PlacementShowError error, const std::string&) override {
         const char* why = error == PlacementShowError::NotReady         ? "not ready"
@@ -39,8 +37,7 @@ public:
     void showStarted(const std::string& id) override { log.push_back("show started " + id); }
     void showClicked(const std::string& id) override { log.push_back("show clicked " + id); }
     void showCompleted(const std::string& id, PlacementShowCompletion state) override {
-        log.push_back("show completed " + id +
-                      (state == PlacementShowCompletion::Completed ? "" : " (skipped)"));
+        log.push_back("show completed " + id + (state == PlacementShowCompletion::Completed ? "" : " (skipped)"));
     }
 };
 
@@ -78,8 +75,7 @@ TEST(CallbackQueue, aCallbackPostedWhileItPumpsWaitsForALaterPumpAndCountsFromIt
 struct AnswerCase {
     const char* name;
     // Asks the SDKs for something at time 0 and returns whether the answer has come.
-    std::function<std::function<bool()>(OfflineAdUnitSdk&, OfflinePlacementSdk&, LoggingListener&)>
-        ask;
+    std::function<std::function<bool()>(OfflineAdUnitSdk&, OfflinePlacementSdk&, LoggingListener&)> ask;
     double latency;
 };
 
@@ -104,39 +100,38 @@ TEST_P(OfflineAnswers, comeOnlyOnceTheLatencyHasPassedNeverInsideTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sdks, OfflineAnswers,
-    ::testing::Values(
-        AnswerCase{"banner",
-                   [](OfflineAdUnitSdk& sdk, OfflinePlacementSdk&, LoggingListener&) {
-                       sdk.createBanner("unit", BannerAnchor::BottomRight)->load({});
-                       return std::function<bool()>([&sdk] { return sdk.banner().has_value(); });
-                   },
-                   OfflineLatency{}.load},
-        AnswerCase{"interstitial",
-                   [](OfflineAdUnitSdk& sdk, OfflinePlacementSdk&, LoggingListener&) {
-                       auto ad = sdk.createInterstitial("unit");
-                       ad->load({});
-                       return std::function<bool()>([ad] { return ad->isLoaded(); });
-                   },
-                   OfflineLatency{}.load},
-        AnswerCase{"adUnitInitialization",
-                   [](OfflineAdUnitSdk& sdk, OfflinePlacementSdk&, LoggingListener&) {
-                       auto done = std::make_shared<bool>(false);
-                       sdk.initialize([done](const AdUnitInitializationStatus&) { *done = true; });
-                       return std::function<bool()>([done] { return *done; });
-                   },
-                   OfflineLatency{}.initialization},
-        AnswerCase{"placementLoad",
-                   [](OfflineAdUnitSdk&, OfflinePlacementSdk& sdk, LoggingListener& l) {
-                       sdk.load("card", &l);
-                       return std::function<bool()>([&l] { return l.log == Log{"loaded card"}; });
-                   },
-                   OfflineLatency{}.load},
-        AnswerCase{"placementInitialization",
-                   [](OfflineAdUnitSdk&, OfflinePlacementSdk& sdk, LoggingListener& l) {
-                       sdk.initialize("1234", false, &l);
-                       return std::function<bool()>([&l] { return l.log == Log{"initialized"}; });
-                   },
-                   OfflineLatency{}.initialization}),
+    ::testing::Values(AnswerCase{"banner",
+                                 [](OfflineAdUnitSdk& sdk, OfflinePlacementSdk&, LoggingListener&) {
+                                     sdk.createBanner("unit", BannerAnchor::BottomRight)->load({});
+                                     return std::function<bool()>([&sdk] { return sdk.banner().has_value(); });
+                                 },
+                                 OfflineLatency{}.load},
+                      AnswerCase{"interstitial",
+                                 [](OfflineAdUnitSdk& sdk, OfflinePlacementSdk&, LoggingListener&) {
+                                     auto ad = sdk.createInterstitial("unit");
+                                     ad->load({});
+                                     return std::function<bool()>([ad] { return ad->isLoaded(); });
+                                 },
+                                 OfflineLatency{}.load},
+                      AnswerCase{"adUnitInitialization",
+                                 [](OfflineAdUnitSdk& sdk, OfflinePlacementSdk&, LoggingListener&) {
+                                     auto done = std::make_shared<bool>(false);
+                                     sdk.initialize([done](const AdUnitInitializationStatus&) { *done = true; });
+                                     return std::function<bool()>([done] { return *done; });
+                                 },
+                                 OfflineLatency{}.initialization},
+                      AnswerCase{"placementLoad",
+                                 [](OfflineAdUnitSdk&, OfflinePlacementSdk& sdk, LoggingListener& l) {
+                                     sdk.load("card", &l);
+                                     return std::function<bool()>([&l] { return l.log == Log{"loaded card"}; });
+                                 },
+                                 OfflineLatency{}.load},
+                      AnswerCase{"placementInitialization",
+                                 [](OfflineAdUnitSdk&, OfflinePlacementSdk& sdk, LoggingListener& l) {
+                                     sdk.initialize("1234", false, &l);
+                                     return std::function<bool()>([&l] { return l.log == Log{"initialized"}; });
+                                 },
+                                 OfflineLatency{}.initialization}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The ad-unit SDK ---------------------------------------------------------------------
@@ -146,14 +141,12 @@ TEST(OfflineAdUnitSdk, aBannerDestroyedWhileItLoadsNeverAppearsAndOneLetGoOfStay
     auto destroyed = sdk.createBanner("unit", BannerAnchor::BottomRight);
     destroyed->load({});
     destroyed->destroy();
-    sdk.createBanner("unit", BannerAnchor::BottomCenter)
-        ->load({});  // the handle is dropped at once
+    sdk.createBanner("unit", BannerAnchor::BottomCenter)->load({});  // the handle is dropped at once
     sdk.pump(5);
     EXPECT_EQ(sdk.bannersShown(), (Anchors{BannerAnchor::BottomCenter}));
 }
 
-TEST(OfflineAdUnitSdk,
-     aBannerThatFailsToLoadStaysOffTheScreenAndOneThatShowsKeepsItsAdOnAFailedReload) {
+TEST(OfflineAdUnitSdk, aBannerThatFailsToLoadStaysOffTheScreenAndOneThatShowsKeepsItsAdOnAFailedReload) {
     OfflineAdUnitSdk sdk;
     sdk.failures.nextLoads = 1;
     auto failing = sdk.createBanner("unit", BannerAnchor::BottomRight);
@@ -234,36 +227,35 @@ TEST_P(PlacementShows, reportTheirOutcomeToTheShowListener) {
 
 const auto loadCard = [](OfflinePlacementSdk& sdk, LoggingListener& l) { sdk.load("card", &l); };
 
-INSTANTIATE_TEST_SUITE_P(
-    Sdks, PlacementShows,
-    ::testing::Values(ShowCase{"loaded", loadCard, {"show started card"}, true},
-                      ShowCase{"neverLoaded",
-                               [](OfflinePlacementSdk&, LoggingListener&) {},
-                               {"show failed card (not ready)"},
-                               false},
-                      ShowCase{"loadFailed",
-                               [](OfflinePlacementSdk& sdk, LoggingListener& l) {
-                                   sdk.failures.nextLoads = 1;
-                                   sdk.load("card", &l);
-                               },
-                               {"show failed card (not ready)"},
-                               false},
-                      ShowCase{"showFails",
-                               [](OfflinePlacementSdk& sdk, LoggingListener& l) {
-                                   sdk.load("card", &l);
-                                   sdk.failures.allShows = true;
-                               },
-                               {"show failed card (internal)"},
-                               false},
-                      ShowCase{"cardAlreadyUp",
-                               [](OfflinePlacementSdk& sdk, LoggingListener& l) {
-                                   sdk.load("card", &l);
-                                   sdk.pump(1);
-                                   sdk.show("card", &l);
-                               },
-                               {"show failed card (already showing)"},
-                               true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sdks, PlacementShows,
+                         ::testing::Values(ShowCase{"loaded", loadCard, {"show started card"}, true},
+                                           ShowCase{"neverLoaded",
+                                                    [](OfflinePlacementSdk&, LoggingListener&) {},
+                                                    {"show failed card (not ready)"},
+                                                    false},
+                                           ShowCase{"loadFailed",
+                                                    [](OfflinePlacementSdk& sdk, LoggingListener& l) {
+                                                        sdk.failures.nextLoads = 1;
+                                                        sdk.load("card", &l);
+                                                    },
+                                                    {"show failed card (not ready)"},
+                                                    false},
+                                           ShowCase{"showFails",
+                                                    [](OfflinePlacementSdk& sdk, LoggingListener& l) {
+                                                        sdk.load("card", &l);
+                                                        sdk.failures.allShows = true;
+                                                    },
+                                                    {"show failed card (internal)"},
+                                                    false},
+                                           ShowCase{"cardAlreadyUp",
+                                                    [](OfflinePlacementSdk& sdk, LoggingListener& l) {
+                                                        sdk.load("card", &l);
+                                                        sdk.pump(1);
+                                                        sdk.show("card", &l);
+                                                    },
+                                                    {"show failed card (already showing)"},
+                                                    true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OfflinePlacementSdk, theClosedCardCompletesTheShowAndTheHouseAdvertisementCanShowAgain) {
     OfflinePlacementSdk sdk;
@@ -277,8 +269,7 @@ TEST(OfflinePlacementSdk, theClosedCardCompletesTheShowAndTheHouseAdvertisementC
         sdk.clickInterstitial();
         sdk.closeInterstitial();
         sdk.pump(2 + round);
-        EXPECT_EQ(listener.log,
-                  (Log{"show started card", "show clicked card", "show completed card"}));
+        EXPECT_EQ(listener.log, (Log{"show started card", "show clicked card", "show completed card"}));
         EXPECT_FALSE(sdk.interstitialShown());
     }
 }

@@ -21,9 +21,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 // --- The texts -----------------------------------------------------------------------------
 
-TEST(ShareTexts, theStoreLinkIsTheBuildSetting) {
-    EXPECT_EQ(storeLink(), QM_STORE_LINK);
-}
+TEST(ShareTexts, theStoreLinkIsTheBuildSetting) { EXPECT_EQ(storeLink(), QM_STORE_LINK); }
 
 struct NightTextCase {
     int night;
@@ -34,16 +32,14 @@ class NightShareText : public ::testing::TestWithParam<NightTextCase> {};
 
 TEST_P(NightShareText, boastsOfTheNightThenAsksThenLinksTheStoreOnItsOwnLine) {
     const std::string text = nightShareText(GetParam().night);
-    EXPECT_EQ(lines(text),
-              (std::vector<std::string>{GetParam().firstLine, "Can you beat it?", QM_STORE_LINK}));
+    EXPECT_EQ(lines(text), (std::vector<std::string>{GetParam().firstLine, "Can you beat it?", QM_STORE_LINK}));
     EXPECT_EQ(text, std::string(GetParam().firstLine) + "\nCan you beat it?\n" + QM_STORE_LINK);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sharing, NightShareText,
-    ::testing::Values(NightTextCase{1, "I've completed 1 night at Quillmarsh!"},
-                      NightTextCase{3, "I've completed 3 night at Quillmarsh!"},
-                      NightTextCase{7, "I've completed 7 night at Quillmarsh!"}));
+INSTANTIATE_TEST_SUITE_P(Sharing, NightShareText,
+                         ::testing::Values(NightTextCase{1, "I've completed 1 night at Quillmarsh!"},
+                                           NightTextCase{3, "I've completed 3 night at Quillmarsh!"},
+                                           NightTextCase{7, "I've completed 7 night at Quillmarsh!"}));
 
 struct EndlessTextCase {
     int hour;
@@ -55,14 +51,12 @@ class EndlessShareText : public ::testing::TestWithParam<EndlessTextCase> {};
 
 TEST_P(EndlessShareText, writesTheTimeInPlainDecimalWithoutLeadingZeros) {
     const EndlessTextCase& c = GetParam();
-    EXPECT_EQ(endlessShareText(c.hour, c.min), std::string("My result in Endless Nightmare is ") +
-                                                   c.result + "\nCan you beat it?\n" +
-                                                   QM_STORE_LINK);
+    EXPECT_EQ(endlessShareText(c.hour, c.min),
+              std::string("My result in Endless Nightmare is ") + c.result + "\nCan you beat it?\n" + QM_STORE_LINK);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sharing, EndlessShareText,
-                         ::testing::Values(EndlessTextCase{2, 5, "2:5"},
-                                           EndlessTextCase{0, 0, "0:0"},
+                         ::testing::Values(EndlessTextCase{2, 5, "2:5"}, EndlessTextCase{0, 0, "0:0"},
                                            EndlessTextCase{12, 30, "12:30"}));
 
 // --- The share button ------------------------------------------------------------------------
@@ -83,8 +77,7 @@ TEST_F(ShareButtonTest, sharesTheNightOfTheSceneWithTheGamesSubjectAndTitle) {
     winNight(7);
     ASSERT_TRUE(tapShare());
     ASSERT_EQ(share.messages.size(), 1u);
-    EXPECT_EQ(share.messages[0],
-              (ShareMessage{"Quillmarsh", nightShareText(7), "Share your high score"}));
+    EXPECT_EQ(share.messages[0], (ShareMessage{"Quillmarsh", nightShareText(7), "Share your high score"}));
     EXPECT_EQ(share.messages[0].text.rfind("I've completed 7 night", 0), 0u);
 }
 

@@ -127,18 +127,12 @@ const EnvironmentCase kEnvironments[] = {
     {"LC_MESSAGES over LANG", {std::nullopt, std::nullopt, "ru_RU", "en_US"}, L::Russian},
     {"LC_ALL over both", {std::nullopt, "es_ES", "ru_RU", "en_US"}, L::Spanish},
     {"LANGUAGE over everything", {"pt_BR", "es_ES", "ru_RU", "en_US"}, L::Portuguese},
-    {"first entry of a LANGUAGE list",
-     {"id_ID:en_US:ru", std::nullopt, std::nullopt, "ru"},
-     L::Indonesian},
-    {"empty entries of a list are skipped",
-     {"::zh:en", std::nullopt, std::nullopt, "ru"},
-     L::Chinese},
+    {"first entry of a LANGUAGE list", {"id_ID:en_US:ru", std::nullopt, std::nullopt, "ru"}, L::Indonesian},
+    {"empty entries of a list are skipped", {"::zh:en", std::nullopt, std::nullopt, "ru"}, L::Chinese},
     {"an empty list counts as unset", {":", std::nullopt, std::nullopt, "hi_IN"}, L::Hindi},
     {"empty variables count as unset", {"", "", "", "fr_FR.UTF-8"}, L::French},
     {"C from LC_ALL is English", {std::nullopt, "C", std::nullopt, "ru_RU"}, L::English},
-    {"the first set one wins even when unknown",
-     {std::nullopt, "garbage", "ru_RU", "ru_RU"},
-     L::Unknown},
+    {"the first set one wins even when unknown", {std::nullopt, "garbage", "ru_RU", "ru_RU"}, L::Unknown},
 };
 
 TEST_F(LocaleEnvironment, theFirstSetLocaleVariableNamesTheDeviceLanguage) {

@@ -76,16 +76,14 @@ TEST_F(FreshRun, aKeyThatNoTableHasIsEmptyInEveryLanguage) {
 // is wired to another language's table.
 TEST_F(FreshRun, everyLanguageNameShowsItsOwnTable) {
     const std::span<const text::TextRow> tables[] = {
-        text::englishTable(), text::ukrainianTable(),  text::russianTable(),
-        text::spanishTable(), text::portugueseTable(), text::indonesianTable(),
-        text::chineseTable(), text::hindiTable(),
+        text::englishTable(),    text::ukrainianTable(),  text::russianTable(), text::spanishTable(),
+        text::portugueseTable(), text::indonesianTable(), text::chineseTable(), text::hindiTable(),
     };
     Localization& l10n = startOn(SystemLanguage::English);
     for (std::size_t i = 0; i < Localization::kLanguageNames.size(); ++i) {
         l10n.Language(Localization::kLanguageNames[i]);
         for (const text::TextRow& row : tables[i]) {
-            SCOPED_TRACE(std::string(Localization::kLanguageNames[i]) + " / " +
-                         std::string(row.key));
+            SCOPED_TRACE(std::string(Localization::kLanguageNames[i]) + " / " + std::string(row.key));
             EXPECT_EQ(l10n.localize(row.key), row.text);
         }
     }
@@ -111,8 +109,7 @@ TEST_F(FreshRun, theMenuListsTheEightLanguagesInOrder) {
     const std::vector<std::string_view> expected = {
         "English", "Українська", "русский", "Español", "Português", "Indonesia", "中文", "हिन्दी",
     };
-    EXPECT_EQ(std::vector<std::string_view>(Localization::kLanguageNames.begin(),
-                                            Localization::kLanguageNames.end()),
+    EXPECT_EQ(std::vector<std::string_view>(Localization::kLanguageNames.begin(), Localization::kLanguageNames.end()),
               expected);
 }
 

@@ -57,8 +57,7 @@ using ParametersDeathTest = FreshRun;
 
 TEST_F(ParametersDeathTest, reachingTheServicesBeforeConfigureStopsWithAClearMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(Parameters::Localization(),
-                 "Localization\\(\\) used before Parameters::configure");
+    EXPECT_DEATH(Parameters::Localization(), "Localization\\(\\) used before Parameters::configure");
     EXPECT_DEATH(Parameters::store(), "store\\(\\) used before Parameters::configure");
     EXPECT_DEATH(Parameters::deviceLanguage(), "deviceLanguage\\(\\) used before");
 }

@@ -43,59 +43,41 @@ struct ShortText {
 // The agreed wording of every room, night and menu text.
 const ShortText kShortTexts[] = {
     {"1-A",
-     {"1-A Scene", "1-A Сцена", "1-A Сцена", "1-A Escena", "1-A Cena", "1-A Tempat kejadian",
-      "1-A 场景", "1-A दृश्य"}},
+     {"1-A Scene", "1-A Сцена", "1-A Сцена", "1-A Escena", "1-A Cena", "1-A Tempat kejadian", "1-A 场景", "1-A दृश्य"}},
     {"1-B",
-     {"1-B Scene 2", "1-B Сцена 2", "1-B Сцена 2", "1-B Escena 2", "1-B Cena 2", "1-B Adegan 2",
-      "1-B 场景 2", "1-B दृश्य 2"}},
+     {"1-B Scene 2", "1-B Сцена 2", "1-B Сцена 2", "1-B Escena 2", "1-B Cena 2", "1-B Adegan 2", "1-B 场景 2",
+      "1-B दृश्य 2"}},
     {"2-A",
-     {"2-A Main hall", "2-A Головний зал", "2-A Главный зал", "2-A el salón principal",
-      "2-A O salão principal", "2-A Adegan ", "2-A 主厅", "2-A मुख्य हॉल"}},
+     {"2-A Main hall", "2-A Головний зал", "2-A Главный зал", "2-A el salón principal", "2-A O salão principal",
+      "2-A Adegan ", "2-A 主厅", "2-A मुख्य हॉल"}},
     {"2-B",
-     {"2-B Exit", "2-B Вихід", "2-B Выход", "2-B Entrada", "2-B Entrada", "2-B Pintu masuk",
-      "2-B 入口", "2-B प्रवेश"}},
+     {"2-B Exit", "2-B Вихід", "2-B Выход", "2-B Entrada", "2-B Entrada", "2-B Pintu masuk", "2-B 入口", "2-B प्रवेश"}},
     {"3-A",
-     {"3-A Pantry", "3-A Комора", "3-A Кладовая", "3-A Despensa", "3-A Despensa", "3-A Sepen",
-      "3-A 储藏室", "3-A कोठार"}},
+     {"3-A Pantry", "3-A Комора", "3-A Кладовая", "3-A Despensa", "3-A Despensa", "3-A Sepen", "3-A 储藏室",
+      "3-A कोठार"}},
     {"3-B",
-     {"3-B Storage", "3-B Склад", "3-B Склад", "3-B Almacenamiento", "3-B Armazenar",
-      "3-B Penyimpanan", "3-B 贮存", "3-B भंडारण"}},
+     {"3-B Storage", "3-B Склад", "3-B Склад", "3-B Almacenamiento", "3-B Armazenar", "3-B Penyimpanan", "3-B 贮存",
+      "3-B भंडारण"}},
     {"4-A",
-     {"4-A Room for defecation", "4-A Приміщення для дефекації", "4-A Помещение для дефекации",
-      std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+     {"4-A Room for defecation", "4-A Приміщення для дефекації", "4-A Помещение для дефекации", std::nullopt,
+      std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     {"4-B",
-     {"4-B Kitchen", "4-B Кухня", "4-B Кухня", "4-B Cocina", "4-B Cozinha", "4-B Dapur", "4-B 厨房",
-      "4-B रसोईघर"}},
+     {"4-B Kitchen", "4-B Кухня", "4-B Кухня", "4-B Cocina", "4-B Cozinha", "4-B Dapur", "4-B 厨房", "4-B रसोईघर"}},
     {"4-C",
      {"4-C Some room", "4-C Якась кімната", "4-C Какая-то комната", "4-C Algún tipo de habitación",
-      "4-C Algum tipo de quarto", "4-C Beberapa jenis ruangan", "4-C 某种房间",
-      "4-C किसी तरह का कमरा"}},
+      "4-C Algum tipo de quarto", "4-C Beberapa jenis ruangan", "4-C 某种房间", "4-C किसी तरह का कमरा"}},
     {"1st night",
-     {"1st Night", "1-а ніч", "1-я ночь", "1ra noche", "1ª noite", "malam pertama", "第一天晚上",
-      "पहली रात"}},
-    {"2nd night",
-     {"2nd Night", "2-а ніч", "2-я ночь", "2da noche", "2ª Noite", "Malam ke-2", "第二晚",
-      "दूसरी रात"}},
-    {"3th night",
-     {"3th Night", "3-я ніч", "3-я ночь", "3ra noche", "3ª Noite", "Malam ke-3", "第三晚",
-      "तीसरी रात"}},
-    {"4th night",
-     {"4th Night", "4-а ніч", "4-я ночь", "4ta noche", "4ª Noite", "Malam ke-4", "第四晚",
-      "चौथी रात"}},
-    {"5th night",
-     {"5th Night", "5-а ніч", "5-я ночь", "5ta noche", "5ª Noite", "Malam ke-5", "第五晚",
-      "5वीं रात"}},
-    {"6th night",
-     {"6th Night", "6-а ніч", "6-я ночь", "6ta noche", "6ª Noite", "Malam ke-6", "第六晚",
-      "छठी रात"}},
-    {"7th night",
-     {"7th Night", "7-а ніч", "7-я ночь", "7ma noche", "7ª Noite", "Malam ke-7", "第七晚",
-      "7वीं रात"}},
+     {"1st Night", "1-а ніч", "1-я ночь", "1ra noche", "1ª noite", "malam pertama", "第一天晚上", "पहली रात"}},
+    {"2nd night", {"2nd Night", "2-а ніч", "2-я ночь", "2da noche", "2ª Noite", "Malam ke-2", "第二晚", "दूसरी रात"}},
+    {"3th night", {"3th Night", "3-я ніч", "3-я ночь", "3ra noche", "3ª Noite", "Malam ke-3", "第三晚", "तीसरी रात"}},
+    {"4th night", {"4th Night", "4-а ніч", "4-я ночь", "4ta noche", "4ª Noite", "Malam ke-4", "第四晚", "चौथी रात"}},
+    {"5th night", {"5th Night", "5-а ніч", "5-я ночь", "5ta noche", "5ª Noite", "Malam ke-5", "第五晚", "5वीं रात"}},
+    {"6th night", {"6th Night", "6-а ніч", "6-я ночь", "6ta noche", "6ª Noite", "Malam ke-6", "第六晚", "छठी रात"}},
+    {"7th night", {"7th Night", "7-а ніч", "7-я ночь", "7ma noche", "7ª Noite", "Malam ke-7", "第七晚", "7वीं रात"}},
     {"Endless Nightmare",
-     {"Endless Nightmare", "Нескінченний кошмар", "Бесконечный кошмар", "Pesadilla sin fin",
-      "Pesadelo sem fim", "mimpi buruk tak berujung", "无尽的噩梦", "अंतहीन दुःस्वप्न"}},
-    {"info",
-     {"Info", "Інформація", "Информация", "Información", "Informações", "Info", "信息", "जानकारी"}},
+     {"Endless Nightmare", "Нескінченний кошмар", "Бесконечный кошмар", "Pesadilla sin fin", "Pesadelo sem fim",
+      "mimpi buruk tak berujung", "无尽的噩梦", "अंतहीन दुःस्वप्न"}},
+    {"info", {"Info", "Інформація", "Информация", "Información", "Informações", "Info", "信息", "जानकारी"}},
 };
 
 constexpr std::string_view kLongKeys[] = {
@@ -165,9 +147,7 @@ std::optional<Script> scriptOf(char32_t c) {
     return std::nullopt;
 }
 
-std::size_t codePoints(std::string_view s) {
-    return decodeUtf8(s).value_or(std::vector<char32_t>{}).size();
-}
+std::size_t codePoints(std::string_view s) { return decodeUtf8(s).value_or(std::vector<char32_t>{}).size(); }
 
 TEST(TextTables, everyTableHasExactlyItsKeysEachOnce) {
     for (std::size_t t = 0; t < std::size(kTables); ++t) {
@@ -220,8 +200,7 @@ TEST(TextTables, longTextsAreSingleParagraphsInTheirTablesScript) {
             ASSERT_GT(letters, 0u);
             // Names such as "Quillmarsh" or "3-A" may stay in Latin letters.
             EXPECT_GE(inScript * 10, letters * 9)
-                << inScript << " of " << letters << " letters are "
-                << kScriptNames[static_cast<int>(table.script)];
+                << inScript << " of " << letters << " letters are " << kScriptNames[static_cast<int>(table.script)];
         }
     }
 }
@@ -243,8 +222,7 @@ TEST(TextTables, ukrainianAndRussianTextsUseOnlyTheirOwnAlphabet) {
             const auto decoded = decodeUtf8(row.text);
             ASSERT_TRUE(decoded.has_value());
             for (char32_t c : *decoded) {
-                EXPECT_EQ(a.foreign.find(c), std::u32string::npos)
-                    << "U+" << std::hex << static_cast<std::uint32_t>(c);
+                EXPECT_EQ(a.foreign.find(c), std::u32string::npos) << "U+" << std::hex << static_cast<std::uint32_t>(c);
             }
         }
     }
@@ -256,8 +234,7 @@ TEST(TextTables, noLongTextIsCopiedFromAnotherTable) {
         for (const Table& table : kTables) {
             const TextRow* row = findRow(table.rows(), key);
             ASSERT_NE(row, nullptr) << table.name << " / " << key;
-            EXPECT_TRUE(seen.insert(row->text).second)
-                << table.name << " repeats another table's " << key;
+            EXPECT_TRUE(seen.insert(row->text).second) << table.name << " repeats another table's " << key;
         }
     }
 }
@@ -272,16 +249,14 @@ TEST(TextTables, englishLongTextsAreAParagraphAndChineseOnesTheShortest) {
         const std::size_t chinese = codePoints(findRow(kTables[kChinese].rows(), key)->text);
         for (std::size_t t = 0; t < std::size(kTables); ++t) {
             if (t == kChinese) continue;
-            EXPECT_LT(chinese, codePoints(findRow(kTables[t].rows(), key)->text))
-                << "longer than " << kTables[t].name;
+            EXPECT_LT(chinese, codePoints(findRow(kTables[t].rows(), key)->text)) << "longer than " << kTables[t].name;
         }
     }
 }
 
 TEST(TextTables, theDecoderUsedByTheseChecksRefusesBrokenText) {
     EXPECT_EQ(decodeUtf8("Aé中"), (std::vector<char32_t>{U'A', U'é', U'中'}));
-    for (std::string_view broken :
-         {"\xC3", "\xE4\xB8", "\x80", "\xC0\xAF", "\xED\xA0\x80", "\xF8\x88\x80\x80\x80"}) {
+    for (std::string_view broken : {"\xC3", "\xE4\xB8", "\x80", "\xC0\xAF", "\xED\xA0\x80", "\xF8\x88\x80\x80\x80"}) {
         EXPECT_FALSE(decodeUtf8(broken).has_value()) << broken.size();
     }
 }

@@ -20,23 +20,19 @@ namespace {
 constexpr int kKeys = 6;
 constexpr int kKills = 80;
 
-std::string keyOf(std::int64_t n) {
-    return "key" + std::to_string(n % kKeys);
-}
+std::string keyOf(std::int64_t n) { return "key" + std::to_string(n % kKeys); }
 
 // The n-th write's value: each key keeps one type; texts vary in length up to several
 // pages so that a commit spans many pages of the log.
 StoredValue valueOf(std::int64_t n) {
     switch (n % kKeys % 3) {
-        case 0:
-            return static_cast<std::int32_t>(n);
-        case 1:
-            return static_cast<float>(n) + 0.25f;
-        default: {
-            std::string text = "write " + std::to_string(n) + ":";
-            text.append(static_cast<std::size_t>(100 + n * 7919 % 12000), char('a' + n % 26));
-            return text;
-        }
+    case 0: return static_cast<std::int32_t>(n);
+    case 1: return static_cast<float>(n) + 0.25f;
+    default: {
+        std::string text = "write " + std::to_string(n) + ":";
+        text.append(static_cast<std::size_t>(100 + n * 7919 % 12000), char('a' + n % 26));
+        return text;
+    }
     }
 }
 
@@ -106,8 +102,7 @@ TEST(CrashSafety, afterEveryKillEachKeyHoldsItsOldOrItsNewValue) {
         for (auto& entry : reopened->entries()) now[entry.key] = entry.value;
         std::map<std::string, StoredValue> withNew = old;
         withNew[keyOf(inFlight)] = valueOf(inFlight);
-        ASSERT_TRUE(now == old || now == withNew)
-            << "after kill " << kill << ", " << finished << " writes returned";
+        ASSERT_TRUE(now == old || now == withNew) << "after kill " << kill << ", " << finished << " writes returned";
 
         known = now;
         next = inFlight + 1;

@@ -6,9 +6,8 @@ namespace qm {
 namespace {
 
 TEST(MemoryStore, startsFromTheGivenEntriesTheLastOfAKeyWinning) {
-    MemoryStore store({{"Language", std::string("pt")},
-                       {"MaxCompletedLevel", std::int32_t{3}},
-                       {"Language", std::string("hi")}});
+    MemoryStore store(
+        {{"Language", std::string("pt")}, {"MaxCompletedLevel", std::int32_t{3}}, {"Language", std::string("hi")}});
 
     EXPECT_EQ(store.getString("Language"), "hi");
     EXPECT_EQ(store.getInt("MaxCompletedLevel", 0), 3);

@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 using test::ReportRecorder;
 using test::TempDir;
 
-bool contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 std::unique_ptr<SettingsStore> open(const fs::path& dataDir, ReportRecorder& reports) {
     return openPlayerStore(dataDir, {.report = reports.sink()});
@@ -45,8 +43,7 @@ const std::string& healthyFile() {
 }
 
 std::size_t pageSize(const std::string& file) {
-    const unsigned size =
-        (static_cast<unsigned char>(file[16]) << 8) | static_cast<unsigned char>(file[17]);
+    const unsigned size = (static_cast<unsigned char>(file[16]) << 8) | static_cast<unsigned char>(file[17]);
     return size == 1 ? 65536 : size;
 }
 
@@ -74,9 +71,7 @@ const BadFile kBadFiles[] = {
      },
      {}},
     {"truncatedInsideTheHeader", [] { return healthyFile().substr(0, 50); }, {}},
-    {"truncatedToItsFirstPage",
-     [] { return healthyFile().substr(0, pageSize(healthyFile())); },
-     {}},
+    {"truncatedToItsFirstPage", [] { return healthyFile().substr(0, pageSize(healthyFile())); }, {}},
     {"truncatedToHalf", [] { return healthyFile().substr(0, healthyFile().size() / 2 + 100); }, {}},
     {"secondPageOverwritten",
      [] {
@@ -86,17 +81,12 @@ const BadFile kBadFiles[] = {
          return file;
      },
      {}},
-    {"headerOfAnotherFormat",
-     [] { return std::string("SQLite format 2") + healthyFile().substr(15); },
-     {}},
+    {"headerOfAnotherFormat", [] { return std::string("SQLite format 2") + healthyFile().substr(15); }, {}},
     {"sqliteFileOfAnotherProgram", [] { return withHeaderField(60, 0); }, {}},
-    {"damagedWithALeftoverLog", [] { return std::string(4096, '\x01'); },
-     std::string(8192, '\x02')},
+    {"damagedWithALeftoverLog", [] { return std::string(4096, '\x01'); }, std::string(8192, '\x02')},
 };
 
-void PrintTo(const BadFile& file, std::ostream* out) {
-    *out << file.name;
-}
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
 
 class BadFileTest : public ::testing::TestWithParam<BadFile> {};
 
@@ -115,8 +105,7 @@ TEST_P(BadFileTest, isMovedAsideIntactAndTheGameStartsAfreshWithDefaults) {
     EXPECT_TRUE(store->entries().empty());
     std::vector<std::string> aside;
     for (const std::string& name : dir.names()) {
-        if (name.starts_with("settings.sqlite3.corrupt-") && !name.ends_with("-wal") &&
-            !name.ends_with("-shm")) {
+        if (name.starts_with("settings.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
             aside.push_back(name);
         }
     }
@@ -193,9 +182,7 @@ const UnusablePlace kUnusablePlaces[] = {
      "cannot use"},
 };
 
-void PrintTo(const UnusablePlace& place, std::ostream* out) {
-    *out << place.name;
-}
+void PrintTo(const UnusablePlace& place, std::ostream* out) { *out << place.name; }
 
 class UnusablePlaceTest : public ::testing::TestWithParam<UnusablePlace> {};
 
@@ -221,9 +208,7 @@ INSTANTIATE_TEST_SUITE_P(PlayerStore, UnusablePlaceTest, ::testing::ValuesIn(kUn
 // What is made read-only: the data directory or the settings file itself.
 enum class ReadOnly { Directory, File };
 
-void PrintTo(ReadOnly what, std::ostream* out) {
-    *out << (what == ReadOnly::Directory ? "Directory" : "File");
-}
+void PrintTo(ReadOnly what, std::ostream* out) { *out << (what == ReadOnly::Directory ? "Directory" : "File"); }
 
 class ReadOnlyTest : public ::testing::TestWithParam<ReadOnly> {};
 
@@ -235,11 +220,9 @@ TEST_P(ReadOnlyTest, givesMemoryFromTheSavedSettingsAndLeavesTheFileAsItWas) {
         open(dir.path(), setup)->setString("Language", "ru");
     }
     const std::string before = test::readFile(dir / "settings.sqlite3");
-    const fs::path locked =
-        GetParam() == ReadOnly::Directory ? dir.path() : dir / "settings.sqlite3";
+    const fs::path locked = GetParam() == ReadOnly::Directory ? dir.path() : dir / "settings.sqlite3";
     const fs::perms writable = fs::status(locked).permissions();
-    fs::permissions(locked,
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 
     ReportRecorder reports;
@@ -258,8 +241,7 @@ TEST_P(ReadOnlyTest, givesMemoryFromTheSavedSettingsAndLeavesTheFileAsItWas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayerStore, ReadOnlyTest,
-                         ::testing::Values(ReadOnly::Directory, ReadOnly::File),
+INSTANTIATE_TEST_SUITE_P(PlayerStore, ReadOnlyTest, ::testing::Values(ReadOnly::Directory, ReadOnly::File),
                          ::testing::PrintToStringParamName());
 
 // Sets or unsets an environment variable for one scope.

@@ -68,8 +68,7 @@ private:
     bool holding_ = false;
 };
 
-std::unique_ptr<SqliteStore> openStore(const std::filesystem::path& file,
-                                       test::ReportRecorder& reports) {
+std::unique_ptr<SqliteStore> openStore(const std::filesystem::path& file, test::ReportRecorder& reports) {
     auto result = SqliteStore::open(file, {.busyTimeout = 50ms, .report = reports.sink()});
     EXPECT_EQ(result.status, SqliteStore::OpenStatus::Opened) << result.reason;
     return std::move(result.store);

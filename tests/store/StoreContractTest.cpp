@@ -19,9 +19,7 @@ using test::TempDir;
 
 enum class Kind { Memory, Sqlite };
 
-void PrintTo(Kind kind, std::ostream* out) {
-    *out << (kind == Kind::Memory ? "Memory" : "Sqlite");
-}
+void PrintTo(Kind kind, std::ostream* out) { *out << (kind == Kind::Memory ? "Memory" : "Sqlite"); }
 
 class StoreContract : public ::testing::TestWithParam<Kind> {
 protected:

@@ -32,9 +32,9 @@ TEST(BalanceReport, sumsTheOutcomesUp) {
     options.difficulty = DifficultyLevel::Hard;
     options.policy = "guard";
     const std::vector<NightOutcome> outcomes = {
-        won(40), lost("Bert", 2), won(10), lost("Garry", 5), won(30), lost("Bert", 2), won(20),
-        lost("Fool", 0),  // an attacker of some other night still counts
-        NightOutcome{},   // a night that never ended
+        won(40),        lost("Bert", 2), won(10), lost("Garry", 5),
+        won(30),        lost("Bert", 2), won(20), lost("Fool", 0),  // an attacker of some other night still counts
+        NightOutcome{},                                             // a night that never ended
     };
     EXPECT_EQ(balanceJson(options, outcomes),
               R"({"scene":"Night4","difficulty":"Hard","policy":"guard","runs":9,"survived":0.4444444444444444,)"
@@ -130,8 +130,8 @@ TEST(BalanceDocs, giveTheGuardsTimingsAsTheyAre) {
     const std::string docs = test::readFile(QM_BALANCE_DOCS);
     const player::GuardTimings t;
     const std::pair<const char*, double> timings[] = {
-        {"lookEvery", t.lookEvery},       {"lookFor", t.lookFor},       {"recheckAfter", t.recheckAfter},
-        {"pollyHold", t.pollyHold},       {"watchEvery", t.watchEvery}, {"watchFor", t.watchFor},
+        {"lookEvery", t.lookEvery}, {"lookFor", t.lookFor},       {"recheckAfter", t.recheckAfter},
+        {"pollyHold", t.pollyHold}, {"watchEvery", t.watchEvery}, {"watchFor", t.watchFor},
     };
     for (const auto& [name, value] : timings) {
         char row[96];

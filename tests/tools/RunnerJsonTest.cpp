@@ -73,17 +73,17 @@ TEST_P(JsonStringCase, escapesWhatJsonNeedsAndReplacesBadUtf8) {
     EXPECT_NO_THROW(test::JsonReader::parse(out));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, JsonStringCase,
-    ::testing::Values(StringCase{"plain", "\"plain\""}, StringCase{"a\"b\\c", "\"a\\\"b\\\\c\""},
-                      StringCase{"line\nnext\ttab", "\"line\\nnext\\ttab\""},
-                      StringCase{std::string("a\0b\x1f", 4), "\"a\\u0000b\\u001f\""},
-                      StringCase{"Español 中文 हिन्दी", "\"Español 中文 हिन्दी\""},
-                      StringCase{"\xff", "\"\xEF\xBF\xBD\""},                               // never valid
-                      StringCase{"x\xe2\x82", "\"x\xEF\xBF\xBD\xEF\xBF\xBD\""},             // cut short
-                      StringCase{"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},               // overlong '/'
-                      StringCase{"\xed\xa0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-                      StringCase{"\xf0\x9f\xa6\x86", "\"\xf0\x9f\xa6\x86\""}));             // a four-byte one
+INSTANTIATE_TEST_SUITE_P(Values, JsonStringCase,
+                         ::testing::Values(StringCase{"plain", "\"plain\""}, StringCase{"a\"b\\c", "\"a\\\"b\\\\c\""},
+                                           StringCase{"line\nnext\ttab", "\"line\\nnext\\ttab\""},
+                                           StringCase{std::string("a\0b\x1f", 4), "\"a\\u0000b\\u001f\""},
+                                           StringCase{"Español 中文 हिन्दी", "\"Español 中文 हिन्दी\""},
+                                           StringCase{"\xff", "\"\xEF\xBF\xBD\""},                    // never valid
+                                           StringCase{"x\xe2\x82", "\"x\xEF\xBF\xBD\xEF\xBF\xBD\""},  // cut short
+                                           StringCase{"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},    // overlong '/'
+                                           StringCase{"\xed\xa0\x80",
+                                                      "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},    // a surrogate
+                                           StringCase{"\xf0\x9f\xa6\x86", "\"\xf0\x9f\xa6\x86\""}));  // a four-byte one
 
 TEST(RunnerJson, writerSeparatesMembersAndElementsAtEveryDepth) {
     std::string out;

@@ -65,11 +65,11 @@ const std::string kNight2 = fields({kNoNightEvents, kNoMenu});
 const std::string kNight3 = fields({R"("camOpenedNumber":null,"suitShown":false,"ghostShown":null,"glassShown":null)"});
 const std::string kNight5 = fields({R"("camOpenedNumber":0,"suitShown":null,"ghostShown":false,"glassShown":null)"});
 const std::string kNight6 = fields({R"("camOpenedNumber":0,"suitShown":null,"ghostShown":null,"glassShown":false)"});
-const std::string kMenu = fields(
-    {kNoNightEvents,
-     R"("interactable":[0],"newspaperShown":false,"newspaperPicture":null,"difficultyPanelShown":false,)"
-     R"("customPanelShown":false,"extrasName":null,"finalTime":null,"language":"English","difficulty":"Hard",)"
-     R"("banner":"BottomRight","interstitialShown":false,"energy":null)"});
+const std::string kMenu =
+    fields({kNoNightEvents,
+            R"("interactable":[0],"newspaperShown":false,"newspaperPicture":null,"difficultyPanelShown":false,)"
+            R"("customPanelShown":false,"extrasName":null,"finalTime":null,"language":"English","difficulty":"Hard",)"
+            R"("banner":"BottomRight","interstitialShown":false,"energy":null)"});
 const std::string kMenuOffline = fields({R"("banner":null,"interstitialShown":false)"});
 const std::string kExtras = fields({kNoNightEvents, R"("interactable":null,"extrasName":"Bert",)"
                                                     R"("extrasPicture":"Images/Info/Bert2","finalTime":null,)"
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Nights, RunnerRedrawEvent,
 
 TEST(RunnerNightEvents, theSuitShowsInItsWindow) {
     // Between 182 and 239 s; the guard keeps the night going that long.
-    const ParsedTrace trace =
-        play({"--scene", "Night3", "--policy", "guard", "--until", "240", "--do", "181.9 snapshot", "--do", "240 snapshot"});
+    const ParsedTrace trace = play(
+        {"--scene", "Night3", "--policy", "guard", "--until", "240", "--do", "181.9 snapshot", "--do", "240 snapshot"});
     const auto snapshots = trace.ofKind("snapshot");
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_FALSE((*snapshots[0])["isGameOver"].boolean);
@@ -166,23 +166,33 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, RunnerMenu,
     ::testing::Values(
         MenuCase{"lockedNight", 0, {"1 night 2"}, R"({"scene":"StartScene","difficultyPanelShown":false})"},
-        MenuCase{"nightTakesADifficulty", 1, {"1 night 2"},
+        MenuCase{"nightTakesADifficulty",
+                 1,
+                 {"1 night 2"},
                  R"({"interactable":[0,1],"difficultyPanelShown":true,"newspaperShown":false})"},
-        MenuCase{"difficultyOpensTheNewspaper", 1, {"1 night 2", "2 difficulty 3"},
+        MenuCase{"difficultyOpensTheNewspaper",
+                 1,
+                 {"1 night 2", "2 difficulty 3"},
                  R"({"difficulty":"Hard","difficultyPanelShown":false,"newspaperShown":true,)"
                  R"("newspaperPicture":"Images/Newspapers/2","banner":null})"},
-        MenuCase{"newspaperStartsTheNight", 1, {"1 night 2", "1.5 difficulty 2", "2 newspaper"},
+        MenuCase{"newspaperStartsTheNight",
+                 1,
+                 {"1 night 2", "1.5 difficulty 2", "2 newspaper"},
                  R"({"scene":"Night2","difficulty":"Normal","camOpenedNumber":null})"},
         MenuCase{"lockedEndless", 6, {"1 endless"}, R"({"scene":"StartScene"})"},
         MenuCase{"endless", 7, {"1 endless"}, R"({"scene":"EndlessNight","finalTime":""})"},
         MenuCase{"lockedCustom", 7, {"1 custom"}, R"({"customPanelShown":false})"},
         MenuCase{"custom", 8, {"1 custom"}, R"({"customPanelShown":true,"interactable":[0,1,2,3,4,5,6,7,8]})"},
         MenuCase{"backFromCustom", 8, {"1 custom", "2 back"}, R"({"customPanelShown":false})"},
-        MenuCase{"extras", 0, {"1 extras", "2 info Garry"},
+        MenuCase{"extras",
+                 0,
+                 {"1 extras", "2 info Garry"},
                  R"({"scene":"MenuExtras","extrasName":"Garry","extrasPicture":"Images/Info/Garry2"})"},
         MenuCase{"backFromExtras", 0, {"1 extras", "2 back"}, R"({"scene":"StartScene","banner":"BottomRight"})"},
         MenuCase{"menuLanguage", 0, {"1 language 中文"}, R"({"language":"中文"})"},
-        MenuCase{"languageListUnderThePanel", 0, {"1 newspaper", "2 night 1", "2.5 language Español"},
+        MenuCase{"languageListUnderThePanel",
+                 0,
+                 {"1 newspaper", "2 night 1", "2.5 language Español"},
                  R"({"language":"English","difficultyPanelShown":true})"}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -212,17 +222,17 @@ TEST(RunnerCustomPanel, appliesWhatTheTogglesAndSlidersShow) {
     EXPECT_EQ((*actions[8])["hit"].str(), "CustomNightmareSettings/Apply");
     const Json& end = trace.end();
     EXPECT_EQ(end["scene"].str(), "CustomNightmare");
-    expectFields(end["store"], R"({"BertHere":0,"RonaldHere":1,"PollyHere":1,"GarryHere":1,"ToysHere":0,)"
-                               R"("BertDifficult":5.0,"RonaldDifficult":0.0,"PollyDifficult":4.0,"GarryDifficult":20.0})");
+    expectFields(end["store"],
+                 R"({"BertHere":0,"RonaldHere":1,"PollyHere":1,"GarryHere":1,"ToysHere":0,)"
+                 R"("BertDifficult":5.0,"RonaldDifficult":0.0,"PollyDifficult":4.0,"GarryDifficult":20.0})");
 }
 
 TEST(RunnerCustomPanel, standsInPlaceOfTheMenuPanelUntilBack) {
     // While the custom-night panel is up the menu panel is away, and once Back is tapped
     // the toggles are away with their panel.
-    const ParsedTrace trace = play(withActions({"--scene", "StartScene", "--until", "3", "--set-int",
-                                                "MaxCompletedLevel=8"},
-                                               {"1 custom", "1.5 night 1", "2 back", "2.5 toggle Bert off",
-                                                "2.5 night 1"}));
+    const ParsedTrace trace =
+        play(withActions({"--scene", "StartScene", "--until", "3", "--set-int", "MaxCompletedLevel=8"},
+                         {"1 custom", "1.5 night 1", "2 back", "2.5 toggle Bert off", "2.5 night 1"}));
     const auto actions = trace.ofKind("action");
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_TRUE((*actions[1])["hit"].isNull());

@@ -68,11 +68,11 @@ TEST_P(RunnerPlayerTap, comesBeforeWhatItCauses) {
     EXPECT_EQ(caused[std::string(c.kind) == "sound" ? "clip" : "name"].str(), c.what);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, RunnerPlayerTap,
-    ::testing::Values(FirstTap{"HUD/ChargeButton", 0, "event", "Charge Energy"},
-                      // The first look, at the left doorway: the lights hum.
-                      FirstTap{"Office/doorButtons/LeftLightButton", 0.5, "sound", "audio/office/electricity"}));
+INSTANTIATE_TEST_SUITE_P(Taps, RunnerPlayerTap,
+                         ::testing::Values(FirstTap{"HUD/ChargeButton", 0, "event", "Charge Energy"},
+                                           // The first look, at the left doorway: the lights hum.
+                                           FirstTap{"Office/doorButtons/LeftLightButton", 0.5, "sound",
+                                                    "audio/office/electricity"}));
 
 TEST(RunnerPlayer, idleNeverTaps) {
     EXPECT_TRUE(play({"--scene", "Night2", "--until", "120"}).ofKind("player").empty());
@@ -88,8 +88,8 @@ TEST(RunnerPlayer, policyChangesThePlayerFromItsFrameOn) {
 }
 
 TEST(RunnerPlayer, withoutFocusThePlayerCannotReachTheGame) {
-    const ParsedTrace trace = play({"--scene", "Night1", "--policy", "guard", "--until", "30", "--do",
-                                    "5 focus off", "--do", "15 focus on"});
+    const ParsedTrace trace =
+        play({"--scene", "Night1", "--policy", "guard", "--until", "30", "--do", "5 focus off", "--do", "15 focus on"});
     bool before = false, after = false;
     for (double t : playerTimes(trace)) {
         EXPECT_FALSE(t > 5 && t < 15) << t;

@@ -41,15 +41,20 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"0 tap left-door", 0, "tap", "tap left-door", {"Office/doorButtons/LeftDoorButton"}},
         GoodLine{"1 tap recharge", 1, "tap", "tap recharge", {"HUD/ChargeButton"}},
         GoodLine{"1 tap mask", 1, "tap", "tap mask", {"Office/GooseMask"}},
-        GoodLine{"4 tap close-level", 4, "tap", "tap close-level",
+        GoodLine{"4 tap close-level",
+                 4,
+                 "tap",
+                 "tap close-level",
                  {"VictoryScreen/CloseLevelButton", "endScreen/CloseLevelButton"}},
         GoodLine{"3 cam 2-B", 3, "cam", "cam 2-B", {"camMenu/Map/2-B"}},
         GoodLine{"  7\t cam 4-C  ", 7, "cam", "cam 4-C", {"camMenu/Map/4-C"}},
         // Object names hold spaces: the rest of the line is the path.
-        GoodLine{"3 tap-path enemies/Bert Left Door", 3, "tap-path", "tap-path enemies/Bert Left Door",
+        GoodLine{"3 tap-path enemies/Bert Left Door",
+                 3,
+                 "tap-path",
+                 "tap-path enemies/Bert Left Door",
                  {"enemies/Bert Left Door"}},
-        GoodLine{"1e1 focus off", 10, "focus", "focus off", {}},
-        GoodLine{"2 snapshot", 2, "snapshot", "snapshot", {}},
+        GoodLine{"1e1 focus off", 10, "focus", "focus off", {}}, GoodLine{"2 snapshot", 2, "snapshot", "snapshot", {}},
         // The menus.
         GoodLine{"1 night 7", 1, "night", "night 7", {"canvas/Night7"}},
         GoodLine{"1 difficulty 1", 1, "difficulty", "difficulty 1", {"DifficultyButtons/Easy"}},
@@ -131,29 +136,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"nan snapshot", "\"nan\""}, BadLine{"inf snapshot", "\"inf\""},
                       BadLine{"0x10 snapshot", "\"0x10\""}, BadLine{"5", "no action"},
                       BadLine{"5 jump", "unknown action \"jump\""}, BadLine{"5 tap door", "\"door\""},
-                      BadLine{"5 tap", "\"\""}, BadLine{"5 cam 9-Z", "\"9-Z\""},
-                      BadLine{"5 cam", "room"}, BadLine{"5 focus maybe", "\"maybe\""},
-                      BadLine{"5 drag 1 2 3", "five numbers"}, BadLine{"5 drag 1 2 x 4 1", "\"x\""},
-                      BadLine{"5 drag 1 2 3 4 -1", "negative"}, BadLine{"5 snapshot now", "no arguments"},
-                      BadLine{"5 tap-path", "path"}, BadLine{"5 tap-path a//b", "empty name"},
-                      BadLine{"5 tap-path /a", "empty name"},
+                      BadLine{"5 tap", "\"\""}, BadLine{"5 cam 9-Z", "\"9-Z\""}, BadLine{"5 cam", "room"},
+                      BadLine{"5 focus maybe", "\"maybe\""}, BadLine{"5 drag 1 2 3", "five numbers"},
+                      BadLine{"5 drag 1 2 x 4 1", "\"x\""}, BadLine{"5 drag 1 2 3 4 -1", "negative"},
+                      BadLine{"5 snapshot now", "no arguments"}, BadLine{"5 tap-path", "path"},
+                      BadLine{"5 tap-path a//b", "empty name"}, BadLine{"5 tap-path /a", "empty name"},
                       // The menus.
-                      BadLine{"5 night 0", "\"0\""}, BadLine{"5 night 8", "\"8\""},
-                      BadLine{"5 night 1.5", "\"1.5\""}, BadLine{"5 night", "1 to 7"},
-                      BadLine{"5 difficulty 4", "\"4\""}, BadLine{"5 difficulty easy", "\"easy\""},
-                      BadLine{"5 newspaper now", "no arguments"}, BadLine{"5 back 2", "no arguments"},
-                      BadLine{"5 toggle Bert maybe", "\"maybe\""}, BadLine{"5 toggle Fool on", "\"Fool\""},
-                      BadLine{"5 toggle Bert", "on or off"}, BadLine{"5 slider Toys 3", "\"Toys\""},
-                      BadLine{"5 slider Bert many", "\"many\""}, BadLine{"5 slider Bert nan", "\"nan\""},
-                      BadLine{"5 slider Bert", "a value"}, BadLine{"5 language Klingon", "\"Klingon\""},
-                      BadLine{"5 language español", "\"español\""}, BadLine{"5 language", "language"},
-                      BadLine{"5 info Fool", "\"Fool\""}, BadLine{"5 close-ad now", "no arguments"},
-                      BadLine{"5 policy smart", "\"smart\""}));
+                      BadLine{"5 night 0", "\"0\""}, BadLine{"5 night 8", "\"8\""}, BadLine{"5 night 1.5", "\"1.5\""},
+                      BadLine{"5 night", "1 to 7"}, BadLine{"5 difficulty 4", "\"4\""},
+                      BadLine{"5 difficulty easy", "\"easy\""}, BadLine{"5 newspaper now", "no arguments"},
+                      BadLine{"5 back 2", "no arguments"}, BadLine{"5 toggle Bert maybe", "\"maybe\""},
+                      BadLine{"5 toggle Fool on", "\"Fool\""}, BadLine{"5 toggle Bert", "on or off"},
+                      BadLine{"5 slider Toys 3", "\"Toys\""}, BadLine{"5 slider Bert many", "\"many\""},
+                      BadLine{"5 slider Bert nan", "\"nan\""}, BadLine{"5 slider Bert", "a value"},
+                      BadLine{"5 language Klingon", "\"Klingon\""}, BadLine{"5 language español", "\"español\""},
+                      BadLine{"5 language", "language"}, BadLine{"5 info Fool", "\"Fool\""},
+                      BadLine{"5 close-ad now", "no arguments"}, BadLine{"5 policy smart", "\"smart\""}));
 
 TEST(RunnerScript, scriptSkipsBlankAndCommentLinesAndTakesWindowsLineEnds) {
     std::vector<Action> actions;
-    const auto why = parseScript("# a night\r\n\r\n  \n1 tap monitor\r\n  # indented comment\n2 snapshot", "s.txt",
-                                 actions);
+    const auto why =
+        parseScript("# a night\r\n\r\n  \n1 tap monitor\r\n  # indented comment\n2 snapshot", "s.txt", actions);
     ASSERT_FALSE(why) << *why;
     ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0].text, "tap monitor");

@@ -72,17 +72,53 @@ TEST(RunnerTrace, everyLineIsJsonWithTimeAndKindAndTheEndComesLast) {
 
 TEST(RunnerTrace, stateHasEveryFieldInItsOrder) {
     const ParsedTrace trace = play({"--scene", "Night1", "--until", "0", "--do", "0 snapshot"});
-    const std::vector<std::string> fields = {
-        "scene",         "energy",         "energyText",     "clock",           "hour",
-        "min",           "curCam",         "camMenuIsOpen",  "leftDoorClosed",  "rightDoorClosed",
-        "leftLightOn",   "rightLightOn",   "isGameOver",     "victoryShown",    "endScreenShown",
-        "endPicture",    "positions",      "pollyPose",      "cameraPictures",  "officeEnemies",
-        "cameraCaption", "transcript",     "chargeInteractable", "leftDarkShown", "rightDarkShown",
-        "doorButtonsShown", "camMenuShown", "whiteNoiseShown", "camOpenedNumber", "suitShown", "ghostShown",
-        "glassShown",    "interactable",   "newspaperShown", "newspaperPicture", "difficultyPanelShown",
-        "customPanelShown", "language",    "difficulty",     "extrasName",      "extrasDescription",
-        "extrasPicture", "finalTime",      "banner",         "interstitialShown", "clipboard",
-        "store"};
+    const std::vector<std::string> fields = {"scene",
+                                             "energy",
+                                             "energyText",
+                                             "clock",
+                                             "hour",
+                                             "min",
+                                             "curCam",
+                                             "camMenuIsOpen",
+                                             "leftDoorClosed",
+                                             "rightDoorClosed",
+                                             "leftLightOn",
+                                             "rightLightOn",
+                                             "isGameOver",
+                                             "victoryShown",
+                                             "endScreenShown",
+                                             "endPicture",
+                                             "positions",
+                                             "pollyPose",
+                                             "cameraPictures",
+                                             "officeEnemies",
+                                             "cameraCaption",
+                                             "transcript",
+                                             "chargeInteractable",
+                                             "leftDarkShown",
+                                             "rightDarkShown",
+                                             "doorButtonsShown",
+                                             "camMenuShown",
+                                             "whiteNoiseShown",
+                                             "camOpenedNumber",
+                                             "suitShown",
+                                             "ghostShown",
+                                             "glassShown",
+                                             "interactable",
+                                             "newspaperShown",
+                                             "newspaperPicture",
+                                             "difficultyPanelShown",
+                                             "customPanelShown",
+                                             "language",
+                                             "difficulty",
+                                             "extrasName",
+                                             "extrasDescription",
+                                             "extrasPicture",
+                                             "finalTime",
+                                             "banner",
+                                             "interstitialShown",
+                                             "clipboard",
+                                             "store"};
     std::vector<std::string> snapshot = trace.ofKind("snapshot").at(0)->keys();
     EXPECT_EQ(std::vector<std::string>(snapshot.begin() + 2, snapshot.end()), fields);
     std::vector<std::string> end = trace.end().keys();
@@ -93,8 +129,8 @@ TEST(RunnerTrace, stateHasEveryFieldInItsOrder) {
 TEST(RunnerTrace, fieldsTheSceneLacksAreNull) {
     const Json end = play({"--scene", "StartScene", "--until", "0.5"}).end();
     EXPECT_EQ(end["scene"].str(), "StartScene");
-    for (const char* field : {"energy", "clock", "curCam", "leftDoorClosed", "positions", "pollyPose",
-                              "cameraPictures", "transcript", "whiteNoiseShown"}) {
+    for (const char* field : {"energy", "clock", "curCam", "leftDoorClosed", "positions", "pollyPose", "cameraPictures",
+                              "transcript", "whiteNoiseShown"}) {
         EXPECT_TRUE(end[field].isNull()) << field;
     }
     EXPECT_EQ(end["store"].type, Json::Type::Object);
@@ -103,10 +139,20 @@ TEST(RunnerTrace, fieldsTheSceneLacksAreNull) {
 // --- Replays ----------------------------------------------------------------------------
 
 std::vector<std::string> busyNight(const std::string& seed) {
-    return {"--scene", "Night2", "--seed", seed, "--until", "150", "--difficulty", "normal",
-            "--do", "10 tap left-light", "--do", "12 tap left-light", "--do", "20 tap monitor",
-            "--do", "21 cam 3-A", "--do", "25 cam 1-B", "--do", "30 tap monitor", "--do", "31 tap recharge",
-            "--do", "40 snapshot", "--do", "80 snapshot", "--do", "120 snapshot"};
+    return {"--scene",      "Night2",
+            "--seed",       seed,
+            "--until",      "150",
+            "--difficulty", "normal",
+            "--do",         "10 tap left-light",
+            "--do",         "12 tap left-light",
+            "--do",         "20 tap monitor",
+            "--do",         "21 cam 3-A",
+            "--do",         "25 cam 1-B",
+            "--do",         "30 tap monitor",
+            "--do",         "31 tap recharge",
+            "--do",         "40 snapshot",
+            "--do",         "80 snapshot",
+            "--do",         "120 snapshot"};
 }
 
 TEST(RunnerTrace, theSameSeedAndScriptReplayTheSameTrace) {
@@ -202,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"runs without balance", night({"--runs", "5"}), "add --balance"},
         BadInput{"balance without runs", night({"--balance"}), "--runs N"},
         BadInput{"balance with a seed", night({"--balance", "--runs", "2", "--seed", "3"}), "--seed has no place"},
-        BadInput{"balance with a script", night({"--balance", "--runs", "2", "--do", "1 snapshot"}), "--do has no place"},
+        BadInput{"balance with a script", night({"--balance", "--runs", "2", "--do", "1 snapshot"}),
+                 "--do has no place"},
         BadInput{"balance with until", night({"--balance", "--runs", "2", "--until", "9"}), "--until has no place"},
         BadInput{"balance with a store", night({"--balance", "--runs", "2", "--store", "@s.sqlite3"}),
                  "--store has no place"},
@@ -266,10 +313,10 @@ TEST_P(RunnerPlayerData, theRunnerNeverUsesThePlayersDataDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RunnerPlayerData,
-    ::testing::Values(PlayerDir{"xdg", {"XDG_DATA_HOME=@/data"}, "@/data/quillmarsh/settings.sqlite3"},
-                      PlayerDir{"dotdot", {"XDG_DATA_HOME=@/data"}, "@/other/../data/quillmarsh/mine.sqlite3"},
-                      PlayerDir{"home", {"XDG_DATA_HOME=", "HOME=@/home"},
-                                "@/home/.local/share/quillmarsh/settings.sqlite3"}),
+    ::testing::Values(
+        PlayerDir{"xdg", {"XDG_DATA_HOME=@/data"}, "@/data/quillmarsh/settings.sqlite3"},
+        PlayerDir{"dotdot", {"XDG_DATA_HOME=@/data"}, "@/other/../data/quillmarsh/mine.sqlite3"},
+        PlayerDir{"home", {"XDG_DATA_HOME=", "HOME=@/home"}, "@/home/.local/share/quillmarsh/settings.sqlite3"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- Taps -------------------------------------------------------------------------------
@@ -278,10 +325,10 @@ struct TapCase {
     const char* what;
     std::vector<std::string> before;  // actions before the tap at 1 s
     const char* tap;
-    const char* hit;        // JSON: the path that received it, or null
-    const char* field;      // a state field that shows whether the tap acted
-    const char* expected;   // its JSON value just after
-    bool heard;             // whether the tap makes a sound
+    const char* hit;       // JSON: the path that received it, or null
+    const char* field;     // a state field that shows whether the tap acted
+    const char* expected;  // its JSON value just after
+    bool heard;            // whether the tap makes a sound
 };
 
 class RunnerTap : public ::testing::TestWithParam<TapCase> {};
@@ -304,17 +351,32 @@ TEST_P(RunnerTap, reachesTheTopmostTakerOrNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerTap,
     ::testing::Values(
-        TapCase{"visibleDoorButton", {}, "tap left-door", R"("Office/doorButtons/LeftDoorButton")",
-                "leftDoorClosed", "true", true},
+        TapCase{"visibleDoorButton",
+                {},
+                "tap left-door",
+                R"("Office/doorButtons/LeftDoorButton")",
+                "leftDoorClosed",
+                "true",
+                true},
         TapCase{"roomButtonWithTheMonitorClosed", {}, "cam 2-B", "null", "curCam", R"("1-A")", false},
-        TapCase{"doorButtonHiddenByTheMonitor", {"0.5 tap monitor"}, "tap left-door", "null", "leftDoorClosed",
-                "false", false},
-        TapCase{"rechargeCoveredByTheMonitorPanel", {"0.5 tap monitor"}, "tap recharge", R"("camMenu")",
-                "chargeInteractable", "true", false},
+        TapCase{"doorButtonHiddenByTheMonitor",
+                {"0.5 tap monitor"},
+                "tap left-door",
+                "null",
+                "leftDoorClosed",
+                "false",
+                false},
+        TapCase{"rechargeCoveredByTheMonitorPanel",
+                {"0.5 tap monitor"},
+                "tap recharge",
+                R"("camMenu")",
+                "chargeInteractable",
+                "true",
+                false},
         TapCase{"closeLevelBeforeTheNightEnds", {}, "tap close-level", "null", "scene", R"("Night1")", false},
         TapCase{"pathToNothing", {}, "tap-path Office/NoSuchThing", "null", "scene", R"("Night1")", false},
-        TapCase{"anyObjectByPath", {}, "tap-path Office/GooseMask", R"("Office/GooseMask")", "scene",
-                R"("Night1")", true}),
+        TapCase{
+            "anyObjectByPath", {}, "tap-path Office/GooseMask", R"("Office/GooseMask")", "scene", R"("Night1")", true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(RunnerTrace, aTapsWaitCountsFromTheFrameItCameIn) {
@@ -330,9 +392,9 @@ TEST(RunnerTrace, aTapsWaitCountsFromTheFrameItCameIn) {
 // --- Focus ------------------------------------------------------------------------------
 
 TEST(RunnerTrace, focusOffHoldsTheGamesTimeWhileTheRunnersClockGoesOn) {
-    const ParsedTrace trace = play({"--scene", "Night1", "--until", "40", "--do", "1 focus off", "--do",
-                                    "1.5 snapshot", "--do", "30 tap left-door", "--do", "30 snapshot", "--do",
-                                    "31 focus on", "--do", "33 snapshot"});
+    const ParsedTrace trace =
+        play({"--scene", "Night1", "--until", "40", "--do", "1 focus off", "--do", "1.5 snapshot", "--do",
+              "30 tap left-door", "--do", "30 snapshot", "--do", "31 focus on", "--do", "33 snapshot"});
     const auto snapshots = trace.ofKind("snapshot");
     ASSERT_EQ(snapshots.size(), 3u);
     const Json& early = *snapshots[0];
@@ -381,9 +443,9 @@ TEST(RunnerTrace, soundsSayWhoPlayedAndWhetherTheyWereHeard) {
 }
 
 TEST(RunnerTrace, storedValuesAreWrittenWithTheirTypes) {
-    const SimResult r = runSim({"--scene", "Night1", "--until", "0", "--set-int", "A=3", "--set-float", "B=5",
-                                "--set-float", "C=nan", "--set-float", "D=0.1", "--set-float", "E=-inf",
-                                "--set-text", "F=h\xc3\xa9llo \"x\""});
+    const SimResult r =
+        runSim({"--scene", "Night1", "--until", "0", "--set-int", "A=3", "--set-float", "B=5", "--set-float", "C=nan",
+                "--set-float", "D=0.1", "--set-float", "E=-inf", "--set-text", "F=h\xc3\xa9llo \"x\""});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(R"("store":{"A":3,"B":5.0,"C":null,"D":0.1,"E":null,"F":"héllo \"x\"","Language":"English"})"),
               std::string::npos)

@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 constexpr double kFirstGuardNight = 348;
 constexpr double kNightSlot = 346;
 constexpr double kEndless = kFirstGuardNight + 7 * kNightSlot;  // 2770
-constexpr double kCustom = kEndless + 303;                       // 3073
-constexpr double kExtras = kCustom + 346;                        // 3419
+constexpr double kCustom = kEndless + 303;                      // 3073
+constexpr double kExtras = kCustom + 346;                       // 3419
 
 std::string description(const char* language, const char* key) {
     MemoryStore store;
@@ -80,10 +80,10 @@ TEST_P(WholeGame, isPlayedFromAFreshStoreThroughEveryScene) {
             ends.push_back(name);
         }
     }
-    EXPECT_EQ(ends, (std::vector<std::string>{"Night Lose 1", "Night Complete 1", "Night Complete 2",
-                                              "Night Complete 3", "Night Complete 4", "Night Complete 5",
-                                              "Night Complete 6", "Night Complete 7", "Endless Night End",
-                                              "Night Complete 9"}));
+    EXPECT_EQ(ends,
+              (std::vector<std::string>{"Night Lose 1", "Night Complete 1", "Night Complete 2", "Night Complete 3",
+                                        "Night Complete 4", "Night Complete 5", "Night Complete 6", "Night Complete 7",
+                                        "Endless Night End", "Night Complete 9"}));
 
     // A fresh menu: night 1 only, in English, the banner at the bottom right once loaded.
     const Json& menu = at("snapshot", 0.5);

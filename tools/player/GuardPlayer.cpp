@@ -25,8 +25,7 @@ bool GuardPlayer::someoneInDoorway(Engine& engine, Side side) const {
     // Only a lit doorway shows who stands in it.
     if (isActive(engine, side == Side::Left ? "enemies/leftDark" : "enemies/rightDark")) return false;
     const char* const left[] = {"enemies/Bert Left Door", "enemies/Ronald Left Door"};
-    const char* const right[] = {"enemies/Bert Right Door", "enemies/Ronald Right Door",
-                                 "enemies/Garry Right Door"};
+    const char* const right[] = {"enemies/Bert Right Door", "enemies/Ronald Right Door", "enemies/Garry Right Door"};
     if (side == Side::Left) {
         for (const char* p : left) {
             if (isActive(engine, p)) return true;

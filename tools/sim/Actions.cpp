@@ -30,8 +30,7 @@ std::optional<std::string> noArguments(std::string_view args, Action&) {
 
 std::optional<std::string> parseTap(std::string_view args, Action& action) {
     const auto& targets = tapTargets();
-    const auto it = std::find_if(targets.begin(), targets.end(),
-                                 [&](const TapTarget& t) { return t.name == args; });
+    const auto it = std::find_if(targets.begin(), targets.end(), [&](const TapTarget& t) { return t.name == args; });
     if (it == targets.end()) {
         return "unknown tap target " + quote(args) + " (one of " +
                joinNames(targets, [](const TapTarget& t) { return std::string(t.name); }) + ")";
@@ -43,8 +42,8 @@ std::optional<std::string> parseTap(std::string_view args, Action& action) {
 std::optional<std::string> parseCam(std::string_view args, Action& action) {
     const auto& rooms = cameraRooms();
     if (std::find(rooms.begin(), rooms.end(), args) == rooms.end()) {
-        return "unknown room " + quote(args) + " (one of " +
-               joinNames(rooms, [](const std::string& r) { return r; }) + ")";
+        return "unknown room " + quote(args) + " (one of " + joinNames(rooms, [](const std::string& r) { return r; }) +
+               ")";
     }
     action.paths = {"camMenu/Map/" + std::string(args)};
     return std::nullopt;
@@ -60,9 +59,7 @@ std::optional<std::string> parseTapPath(std::string_view args, Action& action) {
     return std::nullopt;
 }
 
-std::optional<std::string> runTap(ActionHost& host, const Action& action) {
-    return host.tapFirstActive(action.paths);
-}
+std::optional<std::string> runTap(ActionHost& host, const Action& action) { return host.tapFirstActive(action.paths); }
 
 // --- focus on|off --------------------------------------------------------------------
 
@@ -321,8 +318,8 @@ std::optional<std::string> parseActionLine(std::string_view line, Action& out) {
     const auto table = actionTable();
     const auto type = std::find_if(table.begin(), table.end(), [&](const ActionType& s) { return s.verb == verb; });
     if (type == table.end()) {
-        return "unknown action " + quote(text) + " (actions: " +
-               joinNames(table, [](const ActionType& s) { return std::string(s.usage); }) + ")";
+        return "unknown action " + quote(text) +
+               " (actions: " + joinNames(table, [](const ActionType& s) { return std::string(s.usage); }) + ")";
     }
     Action action;
     action.time = *time;
@@ -353,8 +350,7 @@ std::optional<std::string> parseScript(std::string_view text, std::string_view n
 }
 
 void orderActions(std::vector<Action>& actions) {
-    std::stable_sort(actions.begin(), actions.end(),
-                     [](const Action& a, const Action& b) { return a.time < b.time; });
+    std::stable_sort(actions.begin(), actions.end(), [](const Action& a, const Action& b) { return a.time < b.time; });
 }
 
 }  // namespace qm::sim

@@ -49,8 +49,8 @@ public:
 struct ActionType;
 
 struct Action {
-    double time = 0;          // seconds of the runner's clock
-    std::string text;         // the action as given, for the trace
+    double time = 0;   // seconds of the runner's clock
+    std::string text;  // the action as given, for the trace
     const ActionType* type = nullptr;
     std::vector<std::string> paths;  // the objects a tap goes to, in order of preference
     std::array<double, 5> numbers{};

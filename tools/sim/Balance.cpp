@@ -245,8 +245,8 @@ std::string balanceJson(const Options& options, const std::vector<NightOutcome>&
     json.key("difficulty").string(difficultyName(options.difficulty));
     json.key("policy").string(options.policy);
     json.key("runs").integer(static_cast<std::int64_t>(outcomes.size()));
-    json.key("survived").number(outcomes.empty() ? 0.0
-                                                 : static_cast<double>(won) / static_cast<double>(outcomes.size()));
+    json.key("survived")
+        .number(outcomes.empty() ? 0.0 : static_cast<double>(won) / static_cast<double>(outcomes.size()));
     json.key("losses").beginObject();
     for (const std::string& enemy : order) {
         const std::vector<int>& byHour = losses[enemy];

@@ -34,9 +34,9 @@ public:
 
     JsonWriter& string(std::string_view s);
     JsonWriter& integer(std::int64_t v);
-    JsonWriter& number(double v);       // shortest, null when not finite
-    JsonWriter& floatNumber(float v);   // shortest for a float, null when not finite
-    JsonWriter& real(float v);          // with a fraction part, null when not finite
+    JsonWriter& number(double v);      // shortest, null when not finite
+    JsonWriter& floatNumber(float v);  // shortest for a float, null when not finite
+    JsonWriter& real(float v);         // with a fraction part, null when not finite
     JsonWriter& boolean(bool v);
     JsonWriter& null();
     // A value that is already JSON text.

@@ -112,11 +112,13 @@ std::optional<std::string> parseValue(std::string_view option, std::string_view 
         }
     } else if (option == "--runs") {
         const auto v = parseInt32(value);
-        if (!v || *v < 1 || *v > kMaxRuns) return where + ": needs a whole number from 1 to " + std::to_string(kMaxRuns);
+        if (!v || *v < 1 || *v > kMaxRuns)
+            return where + ": needs a whole number from 1 to " + std::to_string(kMaxRuns);
         out.runs = *v;
     } else if (option == "--jobs") {
         const auto v = parseInt32(value);
-        if (!v || *v < 1 || *v > kMaxJobs) return where + ": needs a whole number from 1 to " + std::to_string(kMaxJobs);
+        if (!v || *v < 1 || *v > kMaxJobs)
+            return where + ": needs a whole number from 1 to " + std::to_string(kMaxJobs);
         out.jobs = *v;
     } else if (option == "--script") {
         std::string text;
@@ -133,8 +135,10 @@ std::optional<std::string> parseValue(std::string_view option, std::string_view 
 }
 
 constexpr std::string_view kValueOptions[] = {
-    "--scene",  "--seed",   "--dt",   "--until", "--difficulty", "--store", "--set-int", "--set-float",
-    "--set-text", "--device-language", "--policy", "--ads", "--runs", "--jobs", "--script", "--do",
+    "--scene",  "--seed",    "--dt",        "--until",    "--difficulty",
+    "--store",  "--set-int", "--set-float", "--set-text", "--device-language",
+    "--policy", "--ads",     "--runs",      "--jobs",     "--script",
+    "--do",
 };
 
 // Options that mean nothing in a balance report: its seeds are 1 to --runs, each night
@@ -144,8 +148,8 @@ constexpr std::string_view kNotWithBalance[] = {"--seed", "--until", "--store", 
 constexpr std::string_view kBalanceOnly[] = {"--runs", "--jobs"};
 
 // The scenes a balance report can play: the nights that end at 6 AM or in an attack.
-constexpr std::string_view kBalanceScenes[] = {"Night1", "Night2", "Night3", "Night4", "Night5",
-                                               "Night6", "Night7", "CustomNightmare"};
+constexpr std::string_view kBalanceScenes[] = {"Night1", "Night2", "Night3", "Night4",
+                                               "Night5", "Night6", "Night7", "CustomNightmare"};
 
 template <class Range>
 bool contains(const Range& range, std::string_view name) {

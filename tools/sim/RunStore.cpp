@@ -52,8 +52,8 @@ std::unique_ptr<SettingsStore> openFile(const fs::path& file, std::string& error
     const std::string where = "--store " + quote(file.string());
     if (const fs::path data = playerDataDirWithoutCreating(); !data.empty() && isInside(file, data)) {
         // Test runs must never change what the player has saved.
-        error = where + ": is inside the player's data directory " + quote(data.string()) +
-                "; the runner never uses it";
+        error =
+            where + ": is inside the player's data directory " + quote(data.string()) + "; the runner never uses it";
         return nullptr;
     }
     std::error_code ec;

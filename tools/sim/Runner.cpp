@@ -40,8 +40,7 @@ private:
     Runner* runner_;
 };
 
-Runner::Runner(const Options& options, Resources& resources, SettingsStore& store, Trace& trace,
-               SceneList scenes)
+Runner::Runner(const Options& options, Resources& resources, SettingsStore& store, Trace& trace, SceneList scenes)
     : options_(options),
       store_(store),
       trace_(trace),
@@ -56,8 +55,8 @@ Runner::Runner(const Options& options, Resources& resources, SettingsStore& stor
 
     // The offline networks, as the desktop has them; --ads fail takes them down.
     if (options_.ads == AdsMode::Fail) {
-        for (OfflineAdNetwork* network : {static_cast<OfflineAdNetwork*>(&adUnit_),
-                                          static_cast<OfflineAdNetwork*>(&placement_)}) {
+        for (OfflineAdNetwork* network :
+             {static_cast<OfflineAdNetwork*>(&adUnit_), static_cast<OfflineAdNetwork*>(&placement_)}) {
             network->failures.initialization = true;
             network->failures.allLoads = true;
             network->failures.allShows = true;

@@ -52,8 +52,7 @@ public:
     // brings its own.
     using SceneList = std::function<void(Engine&)>;
 
-    Runner(const Options& options, Resources& resources, SettingsStore& store, Trace& trace,
-           SceneList scenes = {});
+    Runner(const Options& options, Resources& resources, SettingsStore& store, Trace& trace, SceneList scenes = {});
     ~Runner() override;
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;

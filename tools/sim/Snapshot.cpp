@@ -259,8 +259,7 @@ void interactable(const SceneView& v, JsonWriter& out) {
             return;
         }
         o.beginArray();
-        const std::size_t gated =
-            std::min<std::size_t>(StartSceneController::kGatedEntries, menu.canvas->childCount());
+        const std::size_t gated = std::min<std::size_t>(StartSceneController::kGatedEntries, menu.canvas->childCount());
         for (std::size_t i = 0; i < gated; ++i) {
             const Button* button = menu.canvas->childAt(i).button();
             if (button && button->interactable) o.integer(static_cast<std::int64_t>(i));
@@ -280,8 +279,7 @@ void difficultyPanelShown(const SceneView& v, JsonWriter& out) {
     fromScript(v.menu, out, [](const StartSceneController& m, JsonWriter& o) { shown(o, m.DifficultyButtons); });
 }
 void customPanelShown(const SceneView& v, JsonWriter& out) {
-    fromScript(v.menu, out,
-               [](const StartSceneController& m, JsonWriter& o) { shown(o, m.CustomNightmareSettings); });
+    fromScript(v.menu, out, [](const StartSceneController& m, JsonWriter& o) { shown(o, m.CustomNightmareSettings); });
 }
 void language(const SceneView& v, JsonWriter& out) {
     // The game keeps its current language under "Language" from its first start on;

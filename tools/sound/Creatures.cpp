@@ -35,8 +35,9 @@ Signal garryCry(Take& take) {
         }
         const double shape = x < 0 ? 0 : x;
         const double f0 = 230 * (1 + 0.25 * std::sin(kPi * std::pow(shape, 0.6))) - 40 * shape;
-        if (i % 16 == 0) bill.tune(mixVowels(mixVowels(closed, open, smoothstep(0, 0.3, shape)), closed,
-                                             smoothstep(0.8, 1.0, shape)));
+        if (i % 16 == 0)
+            bill.tune(
+                mixVowels(mixVowels(closed, open, smoothstep(0, 0.3, shape)), closed, smoothstep(0.8, 1.0, shape)));
         const double src = throat.process(f0, 0.55 + 0.3 * shape, 0.25);
         const double v = nasal.process(bill.process(src)) * voiced + 0.5 * onset * kBurst.process(n.white());
         out[i] = speaker.process(2.2 * v) + 0.02 * mains.sine(50) + 0.006 * n.white();
@@ -80,7 +81,8 @@ Signal pollyRun(Take& take) {
         }
     }
     // Her servos: a loose cover plate rattling, the motor whining under load.
-    for (double t = 0.05; t < length; t += 1 / (26 + n.uniform(-6, 6))) strike(rattle, n, t, n.uniform(0.3, 1.0), 0.0005);
+    for (double t = 0.05; t < length; t += 1 / (26 + n.uniform(-6, 6)))
+        strike(rattle, n, t, n.uniform(0.3, 1.0), 0.0005);
     ringInto(source, rattle, ModeBank(900, {{1, 0.04, 0.7}, {1.93, 0.03, 0.6}, {3.4, 0.02, 0.5}, {5.1, 0.015, 0.3}}),
              0.25);
     Servo servo(n);
@@ -122,8 +124,10 @@ Signal pollyMove(Take& take) {
     for (double t = 0.55 * s; t < 0.95 * s; t += 1 / (rate.at(t) * n.uniform(0.85, 1.15))) {
         strike(slips, n, t, gate(t, 0.55 * s, 0.95 * s, 0.05, 0.1) * n.uniform(0.6, 1.0), 0.0004);
     }
-    ringInto(out, slips, ModeBank(520, {{1, 0.05, 0.8}, {1.93, 0.04, 0.6}, {2.87, 0.03, 0.5}, {4.1, 0.02, 0.35},
-                                        {5.6, 0.015, 0.2}}), 0.9);
+    ringInto(
+        out, slips,
+        ModeBank(520, {{1, 0.05, 0.8}, {1.93, 0.04, 0.6}, {2.87, 0.03, 0.5}, {4.1, 0.02, 0.35}, {5.6, 0.015, 0.2}}),
+        0.9);
     addReverb(out, 0.5, 0.78, 0.5, 0.3);
     fadeEnds(out, 0.005, 0.04);
     return out;
@@ -162,10 +166,11 @@ Signal foolVoice(Take& take) {
         f *= 1 + 0.02 * std::sin(kTwoPi * 6.5 * t);
         // The formants sweep up through the laugh and fall back as it dies.
         const double sweep = 1 + 0.25 * std::sin(kPi * t / take.seconds);
-        if (i % 16 == 0) mouth.tune(scaleVowel(mixVowels(kVowelA, kVowelE, 0.5 - 0.5 * std::cos(kTwoPi * 0.8 * t)),
-                                               1.08 * sweep));
+        if (i % 16 == 0)
+            mouth.tune(scaleVowel(mixVowels(kVowelA, kVowelE, 0.5 - 0.5 * std::cos(kTwoPi * 0.8 * t)), 1.08 * sweep));
         const double src = (a.process(f, 0.1, 0.1) + 0.6 * b.process(f * 1.059, 0.1, 0.1) +
-                            0.35 * c.process(f * 0.5 * 1.013, 0.3, 0.05)) * voice +
+                            0.35 * c.process(f * 0.5 * 1.013, 0.3, 0.05)) *
+                               voice +
                            1.5 * aspiration * n.white();
         const double y = mouth.process(src) * (0.75 + 0.25 * std::sin(kTwoPi * 37 * t));
         out[i] = softClip(1.5 * y);
@@ -182,11 +187,11 @@ struct Screech {
     Line pitch;
     double rasp = 0.3, breath = 0.2, jitter = 0.03;
     Vowel open = kVowelA, shut = kVowelO;
-    double mouthHz = 3;                      // how fast the jaw works
+    double mouthHz = 3;  // how fast the jaw works
     double tremoloHz = 8, tremoloDepth = 0.2;
-    double detune = 1.03;                    // the second, worse voice box
-    double brayHz = 0, brayDepth = 0;        // pitch flipping between two notes
-    double ringHz = 0, ringDepth = 0;        // a torn speaker's ring modulation
+    double detune = 1.03;              // the second, worse voice box
+    double brayHz = 0, brayDepth = 0;  // pitch flipping between two notes
+    double ringHz = 0, ringDepth = 0;  // a torn speaker's ring modulation
     double drive = 3;
     double start = 0.03, end = 1.85;
 };

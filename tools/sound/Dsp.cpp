@@ -41,18 +41,10 @@ void Biquad::set(Kind kind, double freq, double q, double gainDb) {
     const double sq = 2 * std::sqrt(A) * alpha;
     double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
     switch (kind) {
-    case Kind::LowPass:
-        b0 = b2 = (1 - c) / 2, b1 = 1 - c, a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
-        break;
-    case Kind::HighPass:
-        b0 = b2 = (1 + c) / 2, b1 = -(1 + c), a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
-        break;
-    case Kind::BandPass:
-        b0 = alpha, b1 = 0, b2 = -alpha, a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
-        break;
-    case Kind::Notch:
-        b0 = b2 = 1, b1 = -2 * c, a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
-        break;
+    case Kind::LowPass: b0 = b2 = (1 - c) / 2, b1 = 1 - c, a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha; break;
+    case Kind::HighPass: b0 = b2 = (1 + c) / 2, b1 = -(1 + c), a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha; break;
+    case Kind::BandPass: b0 = alpha, b1 = 0, b2 = -alpha, a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha; break;
+    case Kind::Notch: b0 = b2 = 1, b1 = -2 * c, a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha; break;
     case Kind::Peak:
         b0 = 1 + alpha * A, b1 = -2 * c, b2 = 1 - alpha * A;
         a0 = 1 + alpha / A, a1 = -2 * c, a2 = 1 - alpha / A;
@@ -71,9 +63,7 @@ void Biquad::set(Kind kind, double freq, double q, double gainDb) {
     b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = a1 / a0, a2_ = a2 / a0;
 }
 
-void OnePole::setCutoff(double cutoff) {
-    a_ = 1 - std::exp(-kTwoPi * std::clamp(cutoff, 0.01, kRate * 0.49) / kRate);
-}
+void OnePole::setCutoff(double cutoff) { a_ = 1 - std::exp(-kTwoPi * std::clamp(cutoff, 0.01, kRate * 0.49) / kRate); }
 
 void Mode::tune(double freq, double decay) {
     const double w = kTwoPi * freq / kRate;

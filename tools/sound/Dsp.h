@@ -30,10 +30,10 @@ inline std::size_t sampleAt(double seconds) {
 class Noise {
 public:
     explicit Noise(std::uint64_t seed) : random_(seed) {}
-    double white() { return random_.rangeFloat(-1, 1); }            // flat in [-1, 1]
+    double white() { return random_.rangeFloat(-1, 1); }  // flat in [-1, 1]
     double uniform(double a, double b) { return a + (b - a) * random_.rangeFloat(0, 1); }
-    double gauss();                                                 // roughly normal, unit variance
-    int pick(int a, int b) { return random_.rangeInt(a, b); }       // [a, b)
+    double gauss();                                            // roughly normal, unit variance
+    int pick(int a, int b) { return random_.rangeInt(a, b); }  // [a, b)
     bool chance(double p) { return random_.rangeFloat(0, 1) < p; }
 
 private:
@@ -181,11 +181,11 @@ private:
 };
 
 // Shapers.
-double softClip(double x);                    // tanh
+double softClip(double x);  // tanh
 double hardClip(double x, double limit);
-double fold(double x);                        // a wavefolder for harsh overtones
-double crush(double x, int bits);             // fewer levels
-double asymmetric(double x, double bias);     // a tired transistor: even harmonics
+double fold(double x);                     // a wavefolder for harsh overtones
+double crush(double x, int bits);          // fewer levels
+double asymmetric(double x, double bias);  // a tired transistor: even harmonics
 
 // Holds every n-th sample (a cheap sample-rate drop).
 class SampleHold {

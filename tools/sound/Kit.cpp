@@ -16,7 +16,8 @@ void strike(Signal& excitation, Noise& noise, double at, double gain, double gri
 }
 
 void ringInto(Signal& into, const Signal& excitation, ModeBank bank, double gain) {
-    for (std::size_t i = 0; i < into.size() && i < excitation.size(); ++i) into[i] += gain * bank.process(excitation[i]);
+    for (std::size_t i = 0; i < into.size() && i < excitation.size(); ++i)
+        into[i] += gain * bank.process(excitation[i]);
 }
 
 void metalCrash(Signal& into, Noise& noise, double at, double base, double gain) {
@@ -25,9 +26,18 @@ void metalCrash(Signal& into, Noise& noise, double at, double base, double gain)
     // The first blow and the sheet slapping back a few times while it buckles.
     strike(excitation, noise, at, 1.0, 0.004);
     for (int k = 1; k <= 5; ++k) strike(excitation, noise, at + 0.012 * k + noise.uniform(0, 0.01), 0.5 / k, 0.002);
-    ModeBank sheet(base, {{1.0, 1.3, 0.8}, {1.013, 1.2, 0.7}, {1.47, 1.0, 0.6}, {2.09, 0.9, 0.55},
-                          {2.13, 0.8, 0.5}, {2.89, 0.7, 0.45}, {3.61, 0.55, 0.4}, {4.72, 0.45, 0.35},
-                          {5.83, 0.35, 0.3}, {7.37, 0.3, 0.25}, {9.11, 0.22, 0.2}, {11.9, 0.15, 0.15},
+    ModeBank sheet(base, {{1.0, 1.3, 0.8},
+                          {1.013, 1.2, 0.7},
+                          {1.47, 1.0, 0.6},
+                          {2.09, 0.9, 0.55},
+                          {2.13, 0.8, 0.5},
+                          {2.89, 0.7, 0.45},
+                          {3.61, 0.55, 0.4},
+                          {4.72, 0.45, 0.35},
+                          {5.83, 0.35, 0.3},
+                          {7.37, 0.3, 0.25},
+                          {9.11, 0.22, 0.2},
+                          {11.9, 0.15, 0.15},
                           {15.3, 0.1, 0.1}});
     Signal ringing(into.size(), 0.0);
     ringInto(ringing, excitation, sheet, 1.0);

@@ -25,10 +25,23 @@ Signal phoneRing(Take& take) {
             for (std::size_t i = sampleAt(from); i < sampleAt(from + 0.4) && i < take.count; ++i) clapper[i] = 1;
         }
     }
-    ringInto(out, hitsA, ModeBank(1180, {{1.0, 1.6, 1.0}, {1.004, 1.5, 0.5}, {2.31, 1.1, 0.55}, {2.79, 0.9, 0.4},
-                                         {3.96, 0.7, 0.3}, {5.27, 0.5, 0.2}, {6.8, 0.35, 0.12}}));
-    ringInto(out, hitsB, ModeBank(1395, {{1.0, 1.5, 1.0}, {1.005, 1.4, 0.45}, {2.27, 1.0, 0.5}, {2.84, 0.85, 0.4},
-                                         {4.02, 0.65, 0.28}, {5.35, 0.45, 0.18}, {6.7, 0.3, 0.1}}), 0.85);
+    ringInto(out, hitsA,
+             ModeBank(1180, {{1.0, 1.6, 1.0},
+                             {1.004, 1.5, 0.5},
+                             {2.31, 1.1, 0.55},
+                             {2.79, 0.9, 0.4},
+                             {3.96, 0.7, 0.3},
+                             {5.27, 0.5, 0.2},
+                             {6.8, 0.35, 0.12}}));
+    ringInto(out, hitsB,
+             ModeBank(1395, {{1.0, 1.5, 1.0},
+                             {1.005, 1.4, 0.45},
+                             {2.27, 1.0, 0.5},
+                             {2.84, 0.85, 0.4},
+                             {4.02, 0.65, 0.28},
+                             {5.35, 0.45, 0.18},
+                             {6.7, 0.3, 0.1}}),
+             0.85);
     // The armature's buzz while the current flows, and its low knock on each swing.
     Biquad buzz = bandPass(3800, 1.5), knock = lowPass(300);
     OnePole smooth(200);
@@ -50,8 +63,9 @@ Signal cameraSwitch(Take& take) {
     strike(hits, n, 0.004, 1.0, 0.0003);
     strike(hits, n, 0.0072, 0.45, 0.0002);
     strike(hits, n, 0.0094, 0.2, 0.0002);
-    ringInto(out, hits, ModeBank(1400, {{1, 0.035, 0.6}, {1.89, 0.025, 0.8}, {2.93, 0.02, 0.7}, {4.5, 0.015, 0.5},
-                                        {0.56, 0.05, 0.5}}));
+    ringInto(
+        out, hits,
+        ModeBank(1400, {{1, 0.035, 0.6}, {1.89, 0.025, 0.8}, {2.93, 0.02, 0.7}, {4.5, 0.015, 0.5}, {0.56, 0.05, 0.5}}));
     Osc coil, beep;
     Biquad soft = lowPass(4500), hiss = highPass(4000);
     for (std::size_t i = 0; i < take.count; ++i) {
@@ -94,8 +108,10 @@ Signal shutterDoor(Take& take) {
         strike(slats, n, t, n.uniform(0.3, 1.0) * (0.5 + 0.5 * t / land), 0.0008);
         t += n.uniform(0.7, 1.3) / (18 + 30 * t / land);
     }
-    ringInto(out, slats, ModeBank(410, {{1, 0.12, 0.8}, {2.51, 0.09, 0.6}, {4.44, 0.07, 0.45}, {6.73, 0.05, 0.3},
-                                        {9.1, 0.04, 0.2}}), 0.6);
+    ringInto(
+        out, slats,
+        ModeBank(410, {{1, 0.12, 0.8}, {2.51, 0.09, 0.6}, {4.44, 0.07, 0.45}, {6.73, 0.05, 0.3}, {9.1, 0.04, 0.2}}),
+        0.6);
     Biquad rumble = lowPass(220, 0.9), scrape = bandPass(1500, 4);
     OnePole wobble(12);
     for (std::size_t i = 0; i < take.count; ++i) {
@@ -109,8 +125,15 @@ Signal shutterDoor(Take& take) {
     // It lands: a thud in the floor, the steel ringing, one small bounce.
     strike(impact, n, land, 1.0, 0.003);
     strike(impact, n, land + 0.045, 0.35, 0.002);
-    ringInto(out, impact, ModeBank(150, {{1, 0.5, 0.6}, {1.58, 0.42, 0.55}, {2.31, 0.33, 0.5}, {3.12, 0.27, 0.4},
-                                         {4.47, 0.2, 0.3}, {5.9, 0.15, 0.25}, {8.2, 0.1, 0.15}}), 0.7);
+    ringInto(out, impact,
+             ModeBank(150, {{1, 0.5, 0.6},
+                            {1.58, 0.42, 0.55},
+                            {2.31, 0.33, 0.5},
+                            {3.12, 0.27, 0.4},
+                            {4.47, 0.2, 0.3},
+                            {5.9, 0.15, 0.25},
+                            {8.2, 0.1, 0.15}}),
+             0.7);
     Osc thump;
     Biquad body = lowPass(1400);
     for (std::size_t i = sampleAt(land); i < take.count; ++i) {
@@ -170,7 +193,8 @@ Signal electricityHum(Take& take) {
     const double wobble1 = n.uniform(0, kTwoPi), wobble2 = n.uniform(0, kTwoPi);
     for (std::size_t i = 0; i < count; ++i) {
         double h = 0;
-        for (std::size_t j = 0; j < std::size(hum); ++j) h += hum[j].gain * loopSine(cycles * hum[j].k, i, count, humPhase[j]);
+        for (std::size_t j = 0; j < std::size(hum); ++j)
+            h += hum[j].gain * loopSine(cycles * hum[j].k, i, count, humPhase[j]);
         double b = 0;
         for (int k = kFirstBuzz; k <= kLastBuzz; ++k) {
             const std::size_t j = static_cast<std::size_t>(k - kFirstBuzz);
@@ -263,11 +287,11 @@ Signal pictureGlitch(Take& take) {
             const double env = t < 0.35 ? 1 : std::exp(-(t - 0.35) * 9);
             double v = 0;
             switch (state) {
-            case 0: v = 0.6 * crush(buzz.square(60.0 * k), 3); break;          // mains bars
-            case 1: v = crush(hold.process(n.white(), every), 4); break;       // digital hash
-            case 2: v = fold(3 * tone.sine(f)); break;                         // a sync tone folding over
-            case 3: v = 0.05 * n.white(); break;                               // dropped
-            default: v = n.chance(0.02) ? 1.5 * n.white() : 0; break;          // arcing
+            case 0: v = 0.6 * crush(buzz.square(60.0 * k), 3); break;     // mains bars
+            case 1: v = crush(hold.process(n.white(), every), 4); break;  // digital hash
+            case 2: v = fold(3 * tone.sine(f)); break;                    // a sync tone folding over
+            case 3: v = 0.05 * n.white(); break;                          // dropped
+            default: v = n.chance(0.02) ? 1.5 * n.white() : 0; break;     // arcing
             }
             out[i] = g * env * v;
         }

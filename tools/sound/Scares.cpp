@@ -18,8 +18,16 @@ Signal metalScrape(Take& take) {
         strike(slips, n, t, std::pow(std::sin(kPi * p), 0.7) * n.uniform(0.2, 1.0), 0.0006);
         t += 1 / (55 + 35 * std::sin(kTwoPi * 1.3 * t) + n.uniform(-10, 10));
     }
-    ringInto(out, slips, ModeBank(310, {{1, 0.3, 0.5}, {1.71, 0.26, 0.6}, {2.43, 0.22, 0.7}, {3.38, 0.2, 0.7},
-                                        {4.65, 0.16, 0.6}, {5.92, 0.12, 0.5}, {7.81, 0.1, 0.4}, {9.3, 0.08, 0.3}}), 0.8);
+    ringInto(out, slips,
+             ModeBank(310, {{1, 0.3, 0.5},
+                            {1.71, 0.26, 0.6},
+                            {2.43, 0.22, 0.7},
+                            {3.38, 0.2, 0.7},
+                            {4.65, 0.16, 0.6},
+                            {5.92, 0.12, 0.5},
+                            {7.81, 0.1, 0.4},
+                            {9.3, 0.08, 0.3}}),
+             0.8);
     // The grinding between the slips, and the squeal the edge sings as it catches.
     Biquad friction = bandPass(2600, 1.5);
     OnePole rough(18);
@@ -44,9 +52,7 @@ Signal distantFootsteps(Take& take) {
     Noise& n = take.noise;
     Signal out = take.blank();
     // Four slow steps down a concrete corridor, one of them dragged a little.
-    const struct {
-        double at, gain;
-    } steps[] = {{0.05, 0.8}, {0.43, 1.0}, {0.79, 0.85}, {1.17, 1.0}};
+    const struct { double at, gain; } steps[] = {{0.05, 0.8}, {0.43, 1.0}, {0.79, 0.85}, {1.17, 1.0}};
     for (const auto& step : steps) {
         Osc heel;
         Biquad heelNoise = lowPass(1400), scuff = bandPass(900, 1.2);
@@ -75,8 +81,15 @@ Signal clank(Take& take) {
         double at, gain;
     } bounces[] = {{0.02, 1.0}, {0.2, 0.45}, {0.31, 0.28}, {0.385, 0.17}, {0.43, 0.1}, {0.46, 0.06}};
     for (const auto& b : bounces) strike(hits, n, b.at, b.gain, 0.0015);
-    ringInto(out, hits, ModeBank(180, {{1.0, 1.8, 0.8}, {1.012, 1.6, 0.6}, {2.756, 1.1, 0.7}, {2.771, 1.0, 0.5},
-                                       {5.404, 0.7, 0.5}, {8.933, 0.45, 0.35}, {13.34, 0.3, 0.25}}), 0.7);
+    ringInto(out, hits,
+             ModeBank(180, {{1.0, 1.8, 0.8},
+                            {1.012, 1.6, 0.6},
+                            {2.756, 1.1, 0.7},
+                            {2.771, 1.0, 0.5},
+                            {5.404, 0.7, 0.5},
+                            {8.933, 0.45, 0.35},
+                            {13.34, 0.3, 0.25}}),
+             0.7);
     for (const auto& b : bounces) {
         Biquad floor = lowPass(800);
         Osc thud;
@@ -111,8 +124,8 @@ Signal machineGroan(Take& take) {
         }
         const double env = gate(t, 0, length, 0.45, 0.6) * (0.8 + 0.2 * std::sin(kTwoPi * 0.7 * t));
         const double m = motorTone.process(motor.saw(motorHz.at(t)) + 0.6 * sub.sine(motorHz.at(t) / 2));
-        const double g = throat.process(groan.saw(groanHz.at(t) * (1 + 0.5 * wobble.process(n.white()))) *
-                                        (1 + 0.5 * n.white()));
+        const double g =
+            throat.process(groan.saw(groanHz.at(t) * (1 + 0.5 * wobble.process(n.white()))) * (1 + 0.5 * n.white()));
         const double r = rumble.process(n.white()) * 3;
         out[i] = softClip(1.6 * env * (0.7 * m + 6 * g + 0.4 * r));
     }
@@ -129,17 +142,20 @@ Signal woodKnocks(Take& take) {
     Noise& n = take.noise;
     Signal out = take.blank();
     // Four knocks on a wooden door, a pause, and one more.
-    const struct {
-        double at, gain;
-    } knocks[] = {{0.03, 0.9}, {0.26, 1.0}, {0.5, 0.85}, {0.73, 0.95}, {1.55, 1.15}};
+    const struct { double at, gain; } knocks[] = {{0.03, 0.9}, {0.26, 1.0}, {0.5, 0.85}, {0.73, 0.95}, {1.55, 1.15}};
     for (const auto& k : knocks) {
         Signal hits = take.blank();
         strike(hits, n, k.at, k.gain, 0.001);
         strike(hits, n, k.at + 0.0015, 0.3 * k.gain, 0.0008);  // the knuckle's second contact
         const double detune = n.uniform(0.97, 1.03);
-        ringInto(out, hits, ModeBank(110 * detune, {{1, 0.16, 0.5}, {2.1, 0.12, 0.7}, {3.3, 0.09, 0.6},
-                                                   {4.6, 0.07, 0.5}, {6.8, 0.05, 0.45}, {9.2, 0.04, 0.4},
-                                                   {12.5, 0.03, 0.3}}));
+        ringInto(out, hits,
+                 ModeBank(110 * detune, {{1, 0.16, 0.5},
+                                         {2.1, 0.12, 0.7},
+                                         {3.3, 0.09, 0.6},
+                                         {4.6, 0.07, 0.5},
+                                         {6.8, 0.05, 0.45},
+                                         {9.2, 0.04, 0.4},
+                                         {12.5, 0.03, 0.3}}));
         ringInto(out, hits, ModeBank(850 * detune, {{1, 0.05, 0.8}, {1.6, 0.03, 0.4}, {2.7, 0.02, 0.3}}), 1.2);
     }
     addReverb(out, 0.6, 0.78, 0.5, 0.35);

@@ -26,12 +26,12 @@ void musicBox(Signal& out, Noise& n) {
         int note;
         double gain;
     } notes[] = {
-        {0, 76, 1.0},  {1, 81, 0.9},  {2, 84, 0.85},   // Am: E A C
-        {3, 83, 0.9},  {4, 81, 0.8},  {5, 77, 0.85},   // F:  B (the sour fourth) A F
-        {5.5, 88, 0.3},                                // a ghost of a higher comb
-        {6, 74, 0.9},  {7, 77, 0.8},  {8, 81, 0.85},   // Dm: D F A
-        {9, 83, 0.9},  {10, 80, 0.85}, {11, 71, 0.8},  // E:  B G# B, down to lead back to E
-        {10.5, 89, 0.3},                               // the flat ninth, barely there
+        {0, 76, 1.0},    {1, 81, 0.9},   {2, 84, 0.85},  // Am: E A C
+        {3, 83, 0.9},    {4, 81, 0.8},   {5, 77, 0.85},  // F:  B (the sour fourth) A F
+        {5.5, 88, 0.3},                                  // a ghost of a higher comb
+        {6, 74, 0.9},    {7, 77, 0.8},   {8, 81, 0.85},  // Dm: D F A
+        {9, 83, 0.9},    {10, 80, 0.85}, {11, 71, 0.8},  // E:  B G# B, down to lead back to E
+        {10.5, 89, 0.3},                                 // the flat ninth, barely there
     };
     // A tine's modes: the fundamental, the weak octave the pluck adds, and the high,
     // quickly dying overtones of a clamped steel tongue.
@@ -56,7 +56,8 @@ void musicBox(Signal& out, Noise& n) {
                 v += partials[k].gain * std::exp(-6.9 * age / partials[k].decay) * std::sin(phase[k]);
             }
             const double attack = 1 - std::exp(-age / 0.001);
-            const double pluck = i - first < samplesFor(0.004) ? 0.25 * pluckTone.process(n.white()) * std::exp(-age / 0.001) : 0;
+            const double pluck =
+                i - first < samplesFor(0.004) ? 0.25 * pluckTone.process(n.white()) * std::exp(-age / 0.001) : 0;
             out[i] += note.gain * (attack * v + pluck);
         }
     }
@@ -128,7 +129,8 @@ void pad(Signal& out, Noise& n) {
                 for (int voice = 0; voice < 3; ++voice) {
                     const std::uint64_t base = cycles(f + detunes[voice]);
                     for (int h = 1; h <= kHarmonics; ++h) {
-                        v += weight * gains[h - 1] * loopSine(base * static_cast<std::uint64_t>(h), at, phases[c][k][voice] * h);
+                        v += weight * gains[h - 1] *
+                             loopSine(base * static_cast<std::uint64_t>(h), at, phases[c][k][voice] * h);
                     }
                 }
                 if (k == 0) v += weight * 0.8 * loopSine(cycles(f / 2), at, 0);  // the sub an octave down

@@ -16,14 +16,14 @@ enum class PlayKind { OneShot, Play, Stop };
 
 struct PlayRecord {
     PlayKind kind = PlayKind::OneShot;
-    std::string clip;           // resource path, empty for none
-    std::string source;         // the recording that plays (a variant of `clip`)
+    std::string clip;    // resource path, empty for none
+    std::string source;  // the recording that plays (a variant of `clip`)
     const SceneObject* player = nullptr;
     std::uint64_t playerId = 0;  // stable for the life of the player
     bool heard = false;          // active player and an existing clip
     bool loop = false;
-    double time = 0;             // game time of the request
-    double length = 0;           // the clip's length
+    double time = 0;    // game time of the request
+    double length = 0;  // the clip's length
 };
 
 class AudioObserver {

@@ -37,8 +37,7 @@ const std::string& Engine::activeSceneName() const {
 bool Engine::loadScene(std::string_view name) {
     const int index = sceneIndex(name);
     if (index < 0) {
-        *err_ << "quillmarsh: there is no scene named \"" << name << "\"; staying in \""
-              << activeSceneName() << "\"\n";
+        *err_ << "quillmarsh: there is no scene named \"" << name << "\"; staying in \"" << activeSceneName() << "\"\n";
         if (onSceneRefused) onSceneRefused(std::string(name));
         return false;
     }
@@ -252,9 +251,7 @@ void Engine::queueTap(Vec2 screen) { input_.push_back({InputEvent::Kind::Tap, sc
 void Engine::queuePointerDown(Vec2 screen) { input_.push_back({InputEvent::Kind::Down, screen}); }
 void Engine::queuePointerMove(Vec2 screen) { input_.push_back({InputEvent::Kind::Move, screen}); }
 void Engine::queuePointerUp(Vec2 screen) { input_.push_back({InputEvent::Kind::Up, screen}); }
-void Engine::queueFocus(bool hasFocus) {
-    input_.push_back({InputEvent::Kind::Focus, {}, hasFocus});
-}
+void Engine::queueFocus(bool hasFocus) { input_.push_back({InputEvent::Kind::Focus, {}, hasFocus}); }
 
 std::vector<SceneObject*> Engine::drawOrder() const {
     std::vector<SceneObject*> out;

@@ -19,9 +19,7 @@ bool FakeResources::isMissing(std::string_view path) const {
     return std::find(missing.begin(), missing.end(), path) != missing.end();
 }
 
-bool FakeResources::hasPicture(std::string_view path) const {
-    return !path.empty() && !isMissing(path);
-}
+bool FakeResources::hasPicture(std::string_view path) const { return !path.empty() && !isMissing(path); }
 
 std::optional<double> FakeResources::soundLength(std::string_view path) const {
     if (path.empty() || isMissing(path)) return std::nullopt;
@@ -91,9 +89,7 @@ FileResources::FileResources(std::vector<std::filesystem::path> roots) {
     }
 }
 
-bool FileResources::hasPicture(std::string_view path) const {
-    return pictures_.count(std::string(path)) != 0;
-}
+bool FileResources::hasPicture(std::string_view path) const { return pictures_.count(std::string(path)) != 0; }
 
 std::optional<double> FileResources::soundLength(std::string_view path) const {
     auto it = sounds_.find(std::string(path));

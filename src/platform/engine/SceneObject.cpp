@@ -69,9 +69,7 @@ std::string SceneObject::path() const {
     return up.empty() ? name_ : up + "/" + name_;
 }
 
-Vec3 SceneObject::worldPosition() const {
-    return parent_ ? parent_->worldPosition() + position : position;
-}
+Vec3 SceneObject::worldPosition() const { return parent_ ? parent_->worldPosition() + position : position; }
 
 int SceneObject::effectiveLayer() const {
     for (const SceneObject* o = this; o; o = o->parent_) {

@@ -158,8 +158,7 @@ void Scheduler::runFrame(double time, std::uint64_t frame) {
     runFrameWaiters(conditions_, time, frame, true);
 }
 
-void Scheduler::runFrameWaiters(std::vector<FrameEntry>& list, double time, std::uint64_t frame,
-                                bool conditions) {
+void Scheduler::runFrameWaiters(std::vector<FrameEntry>& list, double time, std::uint64_t frame, bool conditions) {
     // Waits that began in this frame are left for the next one, and so is anything that
     // begins to wait while these run (it is appended to `list`).
     std::vector<FrameEntry> due;

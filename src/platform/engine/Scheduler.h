@@ -93,8 +93,7 @@ private:
     void resume(RoutineState& state, double logicalTime);
     void destroy(RoutineState& state);
     RoutineState* find(std::uint64_t id, std::uint64_t token);
-    void runFrameWaiters(std::vector<FrameEntry>& list, double time, std::uint64_t frame,
-                         bool conditions);
+    void runFrameWaiters(std::vector<FrameEntry>& list, double time, std::uint64_t frame, bool conditions);
 
     std::unordered_map<std::uint64_t, std::unique_ptr<RoutineState>> routines_;
     std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<>> timed_;

@@ -13,8 +13,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
     const char* begin = s.data();
     auto [e1, c1] = std::from_chars(begin, begin + x, w);
     auto [e2, c2] = std::from_chars(begin + x + 1, begin + s.size(), h);
-    return c1 == std::errc() && e1 == begin + x && c2 == std::errc() && e2 == begin + s.size() && w >= 16 &&
-           h >= 16 && w <= 8192 && h <= 8192;
+    return c1 == std::errc() && e1 == begin + x && c2 == std::errc() && e2 == begin + s.size() && w >= 16 && h >= 16 &&
+           w <= 8192 && h <= 8192;
 }
 
 bool parseSeconds(const std::string& s, double& out) {

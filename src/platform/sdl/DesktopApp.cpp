@@ -85,8 +85,9 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
     }
     sdlStarted_ = true;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (const char* driver = SDL_GetCurrentVideoDriver(); !options_.headless && !(asked && *asked) && driver &&
-                                                          (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !options_.headless && !(asked && *asked) && driver &&
+        (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
         // Without a display SDL falls back to drawing into memory: a game nobody sees.
         // (Asked for by name, as benchmarks do, it is what was wanted.)
         error_ = std::string("no display to open a window on (SDL found only its \"") + driver + "\" video driver)";
@@ -349,12 +350,11 @@ bool DesktopApp::handleOptions(const SDL_Event& e) {
         return true;
     }
     if (warningShown()) {
-        const bool dismiss =
-            (keyDown && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER || code == SDL_SCANCODE_SPACE ||
-                         code == SDL_SCANCODE_ESCAPE)) ||
-            (click && warningDismissRect().contains(*click)) ||
-            (e.type == SDL_CONTROLLERBUTTONDOWN &&
-             (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_B));
+        const bool dismiss = (keyDown && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER ||
+                                          code == SDL_SCANCODE_SPACE || code == SDL_SCANCODE_ESCAPE)) ||
+                             (click && warningDismissRect().contains(*click)) ||
+                             (e.type == SDL_CONTROLLERBUTTONDOWN && (e.cbutton.button == SDL_CONTROLLER_BUTTON_A ||
+                                                                     e.cbutton.button == SDL_CONTROLLER_BUTTON_B));
         if (dismiss) {
             prefs_.warningSeen = true;
             optionsChanged();

@@ -30,17 +30,17 @@
 namespace qm::desktop {
 
 struct DesktopOptions {
-    DesktopPrefs window;                 // the size and mode to open with
+    DesktopPrefs window;  // the size and mode to open with
     RendererChoice renderer = RendererChoice::Automatic;
-    bool headless = false;               // offscreen video and dummy audio; never remembers anything
-    std::filesystem::path prefsFile;     // where the window is remembered; empty: nowhere
+    bool headless = false;            // offscreen video and dummy audio; never remembers anything
+    std::filesystem::path prefsFile;  // where the window is remembered; empty: nowhere
     std::vector<KeyBinding> bindings;
     HouseAds ads;
-    long maxFrames = 0;                  // run(): quit after this many frames
-    bool announceFirstFrame = false;     // run(): say on stdout when the first frame is shown
-    bool hints = true;                   // the "F1" reminder at the start of a scene
-    bool firstStartWarning = false;      // the flashing and loud-sounds warning until it is dismissed
-    std::vector<std::string> pictures;   // every picture path there is (see Renderer::setCatalogue)
+    long maxFrames = 0;                 // run(): quit after this many frames
+    bool announceFirstFrame = false;    // run(): say on stdout when the first frame is shown
+    bool hints = true;                  // the "F1" reminder at the start of a scene
+    bool firstStartWarning = false;     // the flashing and loud-sounds warning until it is dismissed
+    std::vector<std::string> pictures;  // every picture path there is (see Renderer::setCatalogue)
 };
 
 class DesktopApp {

@@ -15,15 +15,15 @@ struct DesktopPrefs {
     static constexpr int kMinHeight = 180;
     static constexpr int kMaxSide = 16384;
 
-    int width = 1280;   // the windowed size, kept while full-screen
+    int width = 1280;  // the windowed size, kept while full-screen
     int height = 720;
     bool fullscreen = false;
 
     // Options: they change what is shown and heard, never the rules of a night.
     static constexpr int kMaxVolume = 100;
-    int masterVolume = 100;  // 0..100, scales both below
-    int musicVolume = 100;   // the menu theme
-    int effectsVolume = 100; // every other sound
+    int masterVolume = 100;        // 0..100, scales both below
+    int musicVolume = 100;         // the menu theme
+    int effectsVolume = 100;       // every other sound
     bool captions = false;         // a caption line for the sounds that tell the player something
     bool reducedFlashing = false;  // gentle fades for the static and the doorway blinks
     bool warningSeen = false;      // the flashing-lights and loud-sounds warning was dismissed

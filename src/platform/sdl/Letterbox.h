@@ -11,12 +11,8 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
     bool empty() const { return w <= 0 || h <= 0; }
-    bool overlaps(const PixelRect& o) const {
-        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
-    }
-    bool contains(const PixelRect& o) const {
-        return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h;
-    }
+    bool overlaps(const PixelRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool contains(const PixelRect& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
     PixelRect intersect(const PixelRect& o) const;
 };
 

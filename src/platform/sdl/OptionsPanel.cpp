@@ -29,7 +29,9 @@ bool* switchOf(DesktopPrefs& prefs, int row) {
 }  // namespace
 
 Rect optionsPanelRect() { return {kPanelX, kPanelY, kPanelW, kPanelH}; }
-Rect optionsRowRect(int row) { return {kPanelX + 30, kRowTop + kRowH * static_cast<float>(row), kPanelW - 60, kRowH - 10}; }
+Rect optionsRowRect(int row) {
+    return {kPanelX + 30, kRowTop + kRowH * static_cast<float>(row), kPanelW - 60, kRowH - 10};
+}
 Rect optionsMinusRect(int row) {
     const Rect r = optionsRowRect(row);
     return {r.x + r.w - 260, r.y + 5, 60, r.h - 10};

@@ -23,7 +23,7 @@ Rect optionsRowRect(int row);
 Rect optionsMinusRect(int row);  // volume rows only
 Rect optionsPlusRect(int row);
 Rect optionsCloseRect();
-Rect optionsButtonRect();        // the "Options" entry over the main menu
+Rect optionsButtonRect();  // the "Options" entry over the main menu
 Rect warningPanelRect();
 Rect warningDismissRect();
 

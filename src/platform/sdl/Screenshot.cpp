@@ -50,7 +50,8 @@ ScriptParse parseScript(const std::string& text) {
         };
         ScriptLine line;
         line.line = number;
-        if (!parseNumber(first, line.time) || line.time < 0) return fail("a time in seconds comes first, not '" + first + "'");
+        if (!parseNumber(first, line.time) || line.time < 0)
+            return fail("a time in seconds comes first, not '" + first + "'");
         std::string verb;
         if (!(words >> verb)) return fail("an action follows the time (tap, key, tap-at or focus)");
         std::string rest;
@@ -178,8 +179,8 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
             case ScriptLine::Action::TapPath: {
                 SceneObject* target = engine.root() ? engine.root()->find(line.path) : nullptr;
                 if (!target || !target->activeInHierarchy()) {
-                    err << "quillmarsh: script line " << line.line << ": " << line.path
-                        << " is not on the screen at " << t << " s; nothing tapped\n";
+                    err << "quillmarsh: script line " << line.line << ": " << line.path << " is not on the screen at "
+                        << t << " s; nothing tapped\n";
                     break;
                 }
                 engine.queueTap(target->screenRect().center());

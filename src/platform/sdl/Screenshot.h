@@ -32,7 +32,7 @@ struct ScriptLine {
     std::string path;  // TapPath: the object; Key: the key's name
     Vec2 point;        // TapAt
     bool focus = true;
-    int line = 0;      // where it was read, for messages
+    int line = 0;  // where it was read, for messages
 };
 
 struct ScriptParse {

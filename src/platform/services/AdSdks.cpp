@@ -25,13 +25,11 @@ void CallbackQueue::pump(double now) {
     // Only what was posted before this pump, so a callback that posts again (a retry
     // with no delay) cannot keep the pump going.
     std::vector<Task> due;
-    auto split = std::stable_partition(tasks_.begin(), tasks_.end(),
-                                       [now](const Task& t) { return !(t.due <= now); });
+    auto split = std::stable_partition(tasks_.begin(), tasks_.end(), [now](const Task& t) { return !(t.due <= now); });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(tasks_.end()));
     tasks_.erase(split, tasks_.end());
-    std::sort(due.begin(), due.end(), [](const Task& a, const Task& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Task& a, const Task& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (Task& task : due) {
         running_ = task.due;
         task.callback();
@@ -105,11 +103,9 @@ private:
     BannerInfo info_;
 };
 
-class OfflineAdUnitSdk::Interstitial : public InterstitialAd,
-                                       public std::enable_shared_from_this<Interstitial> {
+class OfflineAdUnitSdk::Interstitial : public InterstitialAd, public std::enable_shared_from_this<Interstitial> {
 public:
-    Interstitial(OfflineAdUnitSdk& sdk, std::string adUnitId)
-        : sdk_(sdk), adUnitId_(std::move(adUnitId)) {}
+    Interstitial(OfflineAdUnitSdk& sdk, std::string adUnitId) : sdk_(sdk), adUnitId_(std::move(adUnitId)) {}
 
     void load(const AdRequest&) override {
         if (loaded_ || loading_) return;
@@ -150,8 +146,7 @@ void OfflineAdUnitSdk::initialize(InitializationCompletion completion) {
     });
 }
 
-std::shared_ptr<BannerView> OfflineAdUnitSdk::createBanner(const std::string& adUnitId,
-                                                           BannerAnchor anchor) {
+std::shared_ptr<BannerView> OfflineAdUnitSdk::createBanner(const std::string& adUnitId, BannerAnchor anchor) {
     // Banners gone from the screen for good need no keeping.
     std::erase_if(banners_, [](const std::shared_ptr<Banner>& b) {
         return b->info().state == BannerState::Destroyed && b.use_count() == 1;
@@ -216,10 +211,8 @@ void OfflinePlacementSdk::load(const std::string& placementId, PlacementLoadList
         if (invalid || fails) {
             if (listener) {
                 listener->placementFailedToLoad(
-                    placementId,
-                    invalid ? PlacementLoadError::InvalidArgument : PlacementLoadError::NoFill,
-                    invalid ? "no placement identifier"
-                            : "no house advertisement could be fetched");
+                    placementId, invalid ? PlacementLoadError::InvalidArgument : PlacementLoadError::NoFill,
+                    invalid ? "no placement identifier" : "no house advertisement could be fetched");
             }
             return;
         }
@@ -235,12 +228,9 @@ void OfflinePlacementSdk::show(const std::string& placementId, PlacementShowList
             if (listener) listener->showFailed(placementId, error, message);
         });
     };
-    if (!isReady(placementId))
-        return fail(PlacementShowError::NotReady, "the placement has not loaded");
-    if (interstitialShown())
-        return fail(PlacementShowError::AlreadyShowing, "a full-screen card is up");
-    if (failures.takeShow())
-        return fail(PlacementShowError::Internal, "the card could not be shown");
+    if (!isReady(placementId)) return fail(PlacementShowError::NotReady, "the placement has not loaded");
+    if (interstitialShown()) return fail(PlacementShowError::AlreadyShowing, "a full-screen card is up");
+    if (failures.takeShow()) return fail(PlacementShowError::Internal, "the card could not be shown");
     cardPlacement_ = placementId;
     cardListener_ = listener;
     raiseCard();

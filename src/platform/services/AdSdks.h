@@ -54,8 +54,7 @@ public:
     virtual ~AdUnitSdk() = default;
     // Calls `completion` on the frame loop's thread once initialisation has ended.
     virtual void initialize(InitializationCompletion completion) = 0;
-    virtual std::shared_ptr<BannerView> createBanner(const std::string& adUnitId,
-                                                     BannerAnchor anchor) = 0;
+    virtual std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, BannerAnchor anchor) = 0;
     virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;
 };
 
@@ -63,21 +62,14 @@ public:
 
 enum class PlacementInitializationError { Internal, InvalidArgument };
 enum class PlacementLoadError { Initialization, Internal, InvalidArgument, NoFill, Timeout };
-enum class PlacementShowError {
-    NotInitialized,
-    NotReady,
-    InvalidArgument,
-    AlreadyShowing,
-    Internal
-};
+enum class PlacementShowError { NotInitialized, NotReady, InvalidArgument, AlreadyShowing, Internal };
 enum class PlacementShowCompletion { Skipped, Completed };
 
 class PlacementInitializationListener {
 public:
     virtual ~PlacementInitializationListener() = default;
     virtual void initializationCompleted() = 0;
-    virtual void initializationFailed(PlacementInitializationError error,
-                                      const std::string& message) = 0;
+    virtual void initializationFailed(PlacementInitializationError error, const std::string& message) = 0;
 };
 
 class PlacementLoadListener {
@@ -91,8 +83,7 @@ public:
 class PlacementShowListener {
 public:
     virtual ~PlacementShowListener() = default;
-    virtual void showFailed(const std::string& placementId, PlacementShowError error,
-                            const std::string& message) = 0;
+    virtual void showFailed(const std::string& placementId, PlacementShowError error, const std::string& message) = 0;
     virtual void showStarted(const std::string& placementId) = 0;
     virtual void showClicked(const std::string& placementId) = 0;
     virtual void showCompleted(const std::string& placementId, PlacementShowCompletion state) = 0;
@@ -103,8 +94,7 @@ public:
 class PlacementSdk {
 public:
     virtual ~PlacementSdk() = default;
-    virtual void initialize(const std::string& gameId, bool testMode,
-                            PlacementInitializationListener* listener) = 0;
+    virtual void initialize(const std::string& gameId, bool testMode, PlacementInitializationListener* listener) = 0;
     virtual void load(const std::string& placementId, PlacementLoadListener* listener) = 0;
     virtual void show(const std::string& placementId, PlacementShowListener* listener) = 0;
     // Runs `task` on the frame loop's thread `seconds` from now, on the clock by which the
@@ -201,8 +191,7 @@ public:
     };
 
     void initialize(InitializationCompletion completion) override;
-    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId,
-                                             BannerAnchor anchor) override;
+    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, BannerAnchor anchor) override;
     std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
 
     bool initialized() const { return initialized_; }
@@ -235,8 +224,7 @@ public:
         std::string placementId;
     };
 
-    void initialize(const std::string& gameId, bool testMode,
-                    PlacementInitializationListener* listener) override;
+    void initialize(const std::string& gameId, bool testMode, PlacementInitializationListener* listener) override;
     void load(const std::string& placementId, PlacementLoadListener* listener) override;
     void show(const std::string& placementId, PlacementShowListener* listener) override;
     void runLater(double seconds, std::function<void()> task) override;

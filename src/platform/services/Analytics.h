@@ -49,9 +49,7 @@ public:
 class RecordingAnalytics : public AnalyticsService {
 public:
     void customEvent(const std::string& name) override { events.push_back({name, {}}); }
-    void customEvent(const std::string& name, const EventValues& values) override {
-        events.push_back({name, values});
-    }
+    void customEvent(const std::string& name, const EventValues& values) override { events.push_back({name, values}); }
     std::vector<AnalyticsEvent> events;
 };
 

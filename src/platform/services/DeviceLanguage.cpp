@@ -58,15 +58,9 @@ constexpr LanguageCode kCodes[] = {
     {"ar", SystemLanguage::Arabic},
 };
 
-bool isAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-char toLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+char toLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -134,8 +128,8 @@ SystemLanguage languageFromLocale(std::string_view locale) {
             language = part;
         } else if (part.size() == 4 && allOf(part, isAlpha) && script.empty() && region.empty()) {
             script = part;
-        } else if (region.empty() && ((part.size() == 2 && allOf(part, isAlpha)) ||
-                                      (part.size() == 3 && allOf(part, isDigit)))) {
+        } else if (region.empty() &&
+                   ((part.size() == 2 && allOf(part, isAlpha)) || (part.size() == 3 && allOf(part, isDigit)))) {
             region = part;
         }
     });

@@ -55,8 +55,7 @@ JavaRef DesktopShareBridge::newObject(JavaRef javaClass) {
     return make({});
 }
 
-void DesktopShareBridge::setAction(JavaRef intent, JavaRef javaClass,
-                                   const std::string& actionField) {
+void DesktopShareBridge::setAction(JavaRef intent, JavaRef javaClass, const std::string& actionField) {
     steps.push_back("setAction " + actionField);
     if (Intent* i = intentOf(intent)) i->action = staticField(javaClass, actionField);
 }
@@ -79,8 +78,7 @@ JavaRef DesktopShareBridge::currentActivity() {
     return activity_;
 }
 
-JavaRef DesktopShareBridge::createChooser(JavaRef javaClass, JavaRef intent,
-                                          const std::string& title) {
+JavaRef DesktopShareBridge::createChooser(JavaRef javaClass, JavaRef intent, const std::string& title) {
     steps.push_back("createChooser");
     if (!javaClass || javaClass != intentClass_ || !intentOf(intent)) return {};
     Intent chooser;
@@ -93,14 +91,14 @@ void DesktopShareBridge::startActivity(JavaRef activity, JavaRef intent) {
     steps.push_back("startActivity");
     const Intent* chooser = intentOf(intent);
     const Intent* send = chooser ? intentOf(chooser->target) : nullptr;
-    const bool plainTextSend = send && send->action == kActionSend &&
-                               send->type == kPlainTextType && send->extras.count(kExtraText) != 0;
+    const bool plainTextSend =
+        send && send->action == kActionSend && send->type == kPlainTextType && send->extras.count(kExtraText) != 0;
     if (!activity || activity != activity_ || !plainTextSend) {
         undeliverable();
     } else {
         auto subject = send->extras.find(kExtraSubject);
-        deliver({subject == send->extras.end() ? std::string() : subject->second,
-                 send->extras.at(kExtraText), chooser->title});
+        deliver({subject == send->extras.end() ? std::string() : subject->second, send->extras.at(kExtraText),
+                 chooser->title});
     }
     // What was shared is gone from this side once the sheet has it.
     if (chooser) {
@@ -115,9 +113,7 @@ void ClipboardShareBridge::deliver(const ShareMessage& message) {
     tell(clipboard_.setText(message.text) ? kCopiedNotice : kCopyFailedNotice);
 }
 
-void ClipboardShareBridge::undeliverable() {
-    tell(kCopyFailedNotice);
-}
+void ClipboardShareBridge::undeliverable() { tell(kCopyFailedNotice); }
 
 void ClipboardShareBridge::tell(const char* notice) {
     lastNotice_ = notice;

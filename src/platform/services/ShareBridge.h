@@ -32,8 +32,7 @@ public:
 
     // Opens the share sheet with a plain-text message: class, create, action, type,
     // subject, text, activity, chooser, start.
-    void ShareTextInAnroid(const std::string& subject, const std::string& text,
-                           const std::string& chooserTitle);
+    void ShareTextInAnroid(const std::string& subject, const std::string& text, const std::string& chooserTitle);
 
     // The steps. A static field is named and read on the platform's side.
     virtual JavaRef findClass(const std::string& className) = 0;
@@ -69,8 +68,7 @@ public:
     JavaRef newObject(JavaRef javaClass) override;
     void setAction(JavaRef intent, JavaRef javaClass, const std::string& actionField) override;
     void setType(JavaRef intent, const std::string& type) override;
-    void putExtra(JavaRef intent, JavaRef javaClass, const std::string& extraField,
-                  const std::string& value) override;
+    void putExtra(JavaRef intent, JavaRef javaClass, const std::string& extraField, const std::string& value) override;
     JavaRef currentActivity() override;
     JavaRef createChooser(JavaRef javaClass, JavaRef intent, const std::string& title) override;
     void startActivity(JavaRef activity, JavaRef intent) override;
@@ -135,8 +133,7 @@ inline constexpr const char* kCopyFailedNotice = "Could not copy to the clipboar
 class ClipboardShareBridge : public DesktopShareBridge {
 public:
     using Notice = std::function<void(const std::string& notice)>;
-    ClipboardShareBridge(Clipboard& clipboard, Notice notice)
-        : clipboard_(clipboard), notice_(std::move(notice)) {}
+    ClipboardShareBridge(Clipboard& clipboard, Notice notice) : clipboard_(clipboard), notice_(std::move(notice)) {}
 
     const std::string& lastNotice() const { return lastNotice_; }
 

@@ -24,29 +24,19 @@ std::int32_t MemoryStore::getInt(std::string_view key, std::int32_t fallback) co
     return readAs<std::int32_t>(find(key), fallback);
 }
 
-float MemoryStore::getFloat(std::string_view key, float fallback) const {
-    return readAs<float>(find(key), fallback);
-}
+float MemoryStore::getFloat(std::string_view key, float fallback) const { return readAs<float>(find(key), fallback); }
 
 std::string MemoryStore::getString(std::string_view key, std::string_view fallback) const {
     return readAs<std::string>(find(key), fallback);
 }
 
-void MemoryStore::setInt(std::string_view key, std::int32_t value) {
-    set(key, value);
-}
+void MemoryStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
 
-void MemoryStore::setFloat(std::string_view key, float value) {
-    set(key, value);
-}
+void MemoryStore::setFloat(std::string_view key, float value) { set(key, value); }
 
-void MemoryStore::setString(std::string_view key, std::string_view value) {
-    set(key, std::string(value));
-}
+void MemoryStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
-bool MemoryStore::hasKey(std::string_view key) const {
-    return find(key) != nullptr;
-}
+bool MemoryStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
 std::vector<StoredEntry> MemoryStore::entries() const {
     std::vector<StoredEntry> result;

@@ -39,8 +39,8 @@ fs::path homeDirectory() {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir != nullptr && *found->pw_dir != '\0') {
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir != nullptr &&
+        *found->pw_dir != '\0') {
         return found->pw_dir;
     }
     return {};
@@ -55,8 +55,7 @@ fs::path asideName(const fs::path& file) {
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
     const fs::path base = withSuffix(withSuffix(file, ".corrupt-"), stamp);
     for (int n = 1;; ++n) {
-        const fs::path candidate =
-            n == 1 ? base : withSuffix(withSuffix(base, "-"), std::to_string(n));
+        const fs::path candidate = n == 1 ? base : withSuffix(withSuffix(base, "-"), std::to_string(n));
         std::error_code error;
         bool taken = fs::exists(candidate, error);
         for (const char* suffix : kCompanionSuffixes) {
@@ -100,8 +99,7 @@ fs::path moveAside(const fs::path& file, std::error_code& error) {
 
 fs::path playerDataDir() {
     fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME");
-        xdg != nullptr && fs::path(xdg).is_absolute()) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) {
         base = xdg;
     } else if (fs::path home = homeDirectory(); !home.empty()) {
         base = home / ".local" / "share";
@@ -114,8 +112,7 @@ fs::path playerDataDir() {
     return dir;
 }
 
-std::unique_ptr<SettingsStore> openPlayerStore(const fs::path& dataDir,
-                                               SqliteStoreOptions options) {
+std::unique_ptr<SettingsStore> openPlayerStore(const fs::path& dataDir, SqliteStoreOptions options) {
     // Paths and SQLite's messages may hold line breaks; each report stays one line.
     if (options.report) {
         options.report = [sink = std::move(options.report)](std::string_view line) {
@@ -138,39 +135,32 @@ std::unique_ptr<SettingsStore> openPlayerStore(const fs::path& dataDir,
     std::error_code error;
     fs::create_directories(dataDir, error);
     if (error) {
-        return inMemory("cannot create the data directory " + dataDir.string() + " (" +
-                        error.message() + ")");
+        return inMemory("cannot create the data directory " + dataDir.string() + " (" + error.message() + ")");
     }
 
     const fs::path file = dataDir / kPlayerStoreFileName;
     SqliteStore::OpenResult result = SqliteStore::open(file, options);
     switch (result.status) {
-        case SqliteStore::OpenStatus::Opened:
-            return std::move(result.store);
-        case SqliteStore::OpenStatus::Newer:
-            return inMemory(file.string() + " was written by a newer version of the game (" +
-                            result.reason + "); it is left untouched");
-        case SqliteStore::OpenStatus::Unavailable:
-            return inMemory("cannot use " + file.string() + " (" + result.reason + ")",
-                            result.readable);
-        case SqliteStore::OpenStatus::Corrupt:
-            break;
+    case SqliteStore::OpenStatus::Opened: return std::move(result.store);
+    case SqliteStore::OpenStatus::Newer:
+        return inMemory(file.string() + " was written by a newer version of the game (" + result.reason +
+                        "); it is left untouched");
+    case SqliteStore::OpenStatus::Unavailable:
+        return inMemory("cannot use " + file.string() + " (" + result.reason + ")", result.readable);
+    case SqliteStore::OpenStatus::Corrupt: break;
     }
 
-    const std::string problem =
-        file.string() + " is not a readable settings file (" + result.reason + ")";
+    const std::string problem = file.string() + " is not a readable settings file (" + result.reason + ")";
     const fs::path aside = moveAside(file, error);
     if (aside.empty()) {
-        return inMemory(problem + " and cannot be moved aside (" + error.message() +
-                        "); it is left untouched");
+        return inMemory(problem + " and cannot be moved aside (" + error.message() + "); it is left untouched");
     }
     SqliteStore::OpenResult fresh = SqliteStore::open(file, options);
     if (fresh.status != SqliteStore::OpenStatus::Opened) {
-        return inMemory(problem + "; moved it to " + aside.string() +
-                        ", but cannot start a new one (" + fresh.reason + ")");
+        return inMemory(problem + "; moved it to " + aside.string() + ", but cannot start a new one (" + fresh.reason +
+                        ")");
     }
-    report("settings store: " + problem + "; moved it to " + aside.string() +
-           " and started afresh with defaults");
+    report("settings store: " + problem + "; moved it to " + aside.string() + " and started afresh with defaults");
     return std::move(fresh.store);
 }
 

@@ -25,7 +25,6 @@ std::filesystem::path playerDataDir();
 // - a file of a newer game version is left untouched, the run uses memory;
 // - a directory or file that cannot be used gives memory for this run, starting from
 //   whatever could still be read.
-std::unique_ptr<SettingsStore> openPlayerStore(const std::filesystem::path& dataDir,
-                                               SqliteStoreOptions options = {});
+std::unique_ptr<SettingsStore> openPlayerStore(const std::filesystem::path& dataDir, SqliteStoreOptions options = {});
 
 }  // namespace qm

@@ -117,8 +117,7 @@ int queryFirst(sqlite3* db, const char* sql, FirstValue& out) {
 std::optional<StoredValue> decode(sqlite3_stmt* row) {
     const std::string_view type = columnText(row, 1);
     const int storage = sqlite3_column_type(row, 2);
-    if (type == "text" && storage == SQLITE_TEXT)
-        return StoredValue(std::string(columnText(row, 2)));
+    if (type == "text" && storage == SQLITE_TEXT) return StoredValue(std::string(columnText(row, 2)));
     if (storage != SQLITE_INTEGER) return std::nullopt;
     const std::int64_t number = sqlite3_column_int64(row, 2);
     if (type == "int" && number >= INT32_MIN && number <= INT32_MAX) {
@@ -151,14 +150,12 @@ int bindRow(sqlite3_stmt* upsert, const std::string& key, const StoredValue& val
         if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert, 3, *number);
     } else if (const auto* real = std::get_if<float>(&value)) {
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert, 2, "real", -1, SQLITE_STATIC);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_bind_int64(upsert, 3, std::bit_cast<std::uint32_t>(*real));
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert, 3, std::bit_cast<std::uint32_t>(*real));
     } else {
         const auto& text = std::get<std::string>(value);
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert, 2, "text", -1, SQLITE_STATIC);
         if (rc == SQLITE_OK) {
-            rc = sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC,
-                                     SQLITE_UTF8);
+            rc = sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
     }
     return rc;
@@ -180,8 +177,7 @@ Probe problem(OpenStatus status, std::string reason) {
 }
 
 Probe failedProbe(sqlite3* db, int rc) {
-    Probe probe = problem(isContentFault(rc) ? OpenStatus::Corrupt : OpenStatus::Unavailable,
-                          describe(db, rc));
+    Probe probe = problem(isContentFault(rc) ? OpenStatus::Corrupt : OpenStatus::Unavailable, describe(db, rc));
     probe.code = rc;
     return probe;
 }
@@ -201,8 +197,7 @@ std::int64_t headerVersion(const std::string& file) {
 }
 
 Probe newerFile(std::int64_t version) {
-    return problem(OpenStatus::Newer, "its schema version is " + std::to_string(version) +
-                                          ", this game knows up to " +
+    return problem(OpenStatus::Newer, "its schema version is " + std::to_string(version) + ", this game knows up to " +
                                           std::to_string(SqliteStore::kSchemaVersion));
 }
 
@@ -241,8 +236,7 @@ Probe probeConnection(sqlite3* db) {
     if ((rc = queryFirst(db, "PRAGMA integrity_check", verdict)) != SQLITE_OK) {
         return failedProbe(db, rc);
     }
-    if (verdict.text != "ok")
-        return problem(OpenStatus::Corrupt, "damaged: " + firstFinding(verdict.text));
+    if (verdict.text != "ok") return problem(OpenStatus::Corrupt, "damaged: " + firstFinding(verdict.text));
     if ((rc = loadRows(db, probe.rows)) != SQLITE_OK) {
         // A version-1 file without a readable settings table is not one of ours.
         if ((rc & 0xff) == SQLITE_ERROR) return problem(OpenStatus::Corrupt, describe(db, rc));
@@ -256,8 +250,7 @@ std::string immutableUri(const std::string& file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
     for (const unsigned char c : file) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') ||
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            std::string_view("/-._~").find(c) != std::string_view::npos;
         if (plain) {
             uri += static_cast<char>(c);
@@ -279,15 +272,13 @@ Probe probeExisting(const std::string& file, int timeoutMs) {
     Probe probe = rc == SQLITE_OK ? probeConnection(db.get()) : failedProbe(db.get(), rc);
     const int primary = probe.code & 0xff;
     std::error_code error;
-    if (probe.status == OpenStatus::Unavailable &&
-        (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) &&
+    if (probe.status == OpenStatus::Unavailable && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) &&
         !fs::exists(file + "-wal", error) && !error) {
         // Even reading a WAL database needs a "-shm" file next to it, which a directory we
         // may not write to refuses. With no "-wal" file the database file is complete by
         // itself, so it can be read as a file that does not change. Only a clean read is
         // taken: a file is never judged damaged from this reading.
-        Connection still =
-            connect(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, timeoutMs, rc);
+        Connection still = connect(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, timeoutMs, rc);
         if (rc == SQLITE_OK) {
             Probe retry = probeConnection(still.get());
             if (retry.status == OpenStatus::Opened) return retry;
@@ -314,8 +305,8 @@ struct SqliteStore::Statements {
 
 SqliteStore::OpenResult SqliteStore::open(const fs::path& file, SqliteStoreOptions options) {
     const std::string name = file.string();
-    const int timeoutMs = static_cast<int>(
-        std::clamp<std::chrono::milliseconds::rep>(options.busyTimeout.count(), 0, INT_MAX));
+    const int timeoutMs =
+        static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(options.busyTimeout.count(), 0, INT_MAX));
 
     std::error_code error;
     const bool existed = fs::exists(file, error);
@@ -348,8 +339,7 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, SqliteStoreOptio
     if ((rc = queryFirst(db.get(), "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) {
         return failure(rc);
     }
-    const char* synchronous =
-        mode.text == "wal" ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
+    const char* synchronous = mode.text == "wal" ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
     if ((rc = sqlite3_exec(db.get(), synchronous, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failure(rc);
     }
@@ -372,13 +362,13 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, SqliteStoreOptio
     if (rc == SQLITE_OK) rc = loadRows(db.get(), rows);
     if (rc != SQLITE_OK) return failure(rc);
 
-    std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(options), db.release(),
-                                                       std::move(statements), std::move(rows)));
+    std::unique_ptr<SqliteStore> store(
+        new SqliteStore(file, std::move(options), db.release(), std::move(statements), std::move(rows)));
     return {OpenStatus::Opened, std::move(store), {}, {}};
 }
 
-SqliteStore::SqliteStore(fs::path file, SqliteStoreOptions options, sqlite3* db,
-                         std::unique_ptr<Statements> statements, std::vector<StoredEntry> rows)
+SqliteStore::SqliteStore(fs::path file, SqliteStoreOptions options, sqlite3* db, std::unique_ptr<Statements> statements,
+                         std::vector<StoredEntry> rows)
     : file_(std::move(file)),
       options_(std::move(options)),
       db_(db),
@@ -394,33 +384,21 @@ std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t fallback) co
     return values_.getInt(key, fallback);
 }
 
-float SqliteStore::getFloat(std::string_view key, float fallback) const {
-    return values_.getFloat(key, fallback);
-}
+float SqliteStore::getFloat(std::string_view key, float fallback) const { return values_.getFloat(key, fallback); }
 
 std::string SqliteStore::getString(std::string_view key, std::string_view fallback) const {
     return values_.getString(key, fallback);
 }
 
-void SqliteStore::setInt(std::string_view key, std::int32_t value) {
-    write(key, value);
-}
+void SqliteStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
 
-void SqliteStore::setFloat(std::string_view key, float value) {
-    write(key, value);
-}
+void SqliteStore::setFloat(std::string_view key, float value) { write(key, value); }
 
-void SqliteStore::setString(std::string_view key, std::string_view value) {
-    write(key, std::string(value));
-}
+void SqliteStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
-bool SqliteStore::hasKey(std::string_view key) const {
-    return values_.hasKey(key);
-}
+bool SqliteStore::hasKey(std::string_view key) const { return values_.hasKey(key); }
 
-std::vector<StoredEntry> SqliteStore::entries() const {
-    return values_.entries();
-}
+std::vector<StoredEntry> SqliteStore::entries() const { return values_.entries(); }
 
 void SqliteStore::write(std::string_view key, StoredValue value) {
     // Memory first: whatever the disk says, the rest of the run reads the new value.

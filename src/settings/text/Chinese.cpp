@@ -79,8 +79,6 @@ constexpr TextRow kRows[] = {
 
 }  // namespace
 
-std::span<const TextRow> chineseTable() {
-    return kRows;
-}
+std::span<const TextRow> chineseTable() { return kRows; }
 
 }  // namespace qm::text

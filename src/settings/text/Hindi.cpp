@@ -94,8 +94,6 @@ constexpr TextRow kRows[] = {
 
 }  // namespace
 
-std::span<const TextRow> hindiTable() {
-    return kRows;
-}
+std::span<const TextRow> hindiTable() { return kRows; }
 
 }  // namespace qm::text

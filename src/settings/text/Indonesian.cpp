@@ -110,8 +110,6 @@ constexpr TextRow kRows[] = {
 
 }  // namespace
 
-std::span<const TextRow> indonesianTable() {
-    return kRows;
-}
+std::span<const TextRow> indonesianTable() { return kRows; }
 
 }  // namespace qm::text

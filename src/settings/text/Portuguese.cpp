@@ -101,8 +101,6 @@ constexpr TextRow kRows[] = {
 
 }  // namespace
 
-std::span<const TextRow> portugueseTable() {
-    return kRows;
-}
+std::span<const TextRow> portugueseTable() { return kRows; }
 
 }  // namespace qm::text

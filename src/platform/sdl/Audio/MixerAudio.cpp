@@ -20,8 +20,7 @@ constexpr int kMaxChannels = 96;
 constexpr const char* kMusicClip = "audio/menu/theme";
 }  // namespace
 
-MixerAudio::MixerAudio(const Resources& resources, std::ostream& err, Open when)
-    : resources_(resources), err_(err) {
+MixerAudio::MixerAudio(const Resources& resources, std::ostream& err, Open when) : resources_(resources), err_(err) {
     if (when == Open::Now) openDevice();
 }
 
@@ -100,7 +99,8 @@ int MixerAudio::volumeOf(std::uint64_t playerId) const {
     int loudest = -1;
     if (!open_) return loudest;
     for (int ch = 0; ch < channels_; ++ch) {
-        if (owner_[static_cast<std::size_t>(ch)] == playerId && Mix_Playing(ch)) loudest = std::max(loudest, Mix_Volume(ch, -1));
+        if (owner_[static_cast<std::size_t>(ch)] == playerId && Mix_Playing(ch))
+            loudest = std::max(loudest, Mix_Volume(ch, -1));
     }
     return loudest;
 }
@@ -181,7 +181,8 @@ void MixerAudio::keepOnly(const std::vector<std::string>& keep) {
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         const bool kept = std::find(keep.begin(), keep.end(), it->first) != keep.end();
         bool sounding = false;
-        for (int ch = 0; ch < channels_ && it->second; ++ch) sounding |= Mix_Playing(ch) && Mix_GetChunk(ch) == it->second;
+        for (int ch = 0; ch < channels_ && it->second; ++ch)
+            sounding |= Mix_Playing(ch) && Mix_GetChunk(ch) == it->second;
         if (kept || sounding) {
             ++it;
             continue;

@@ -71,13 +71,13 @@ private:
     std::ostream& err_;
     bool open_ = false;
     bool tried_ = false;
-    std::vector<PlayRecord> waiting_;       // main voices asked for before the device opened
+    std::vector<PlayRecord> waiting_;  // main voices asked for before the device opened
     std::vector<std::string> toPreload_;
     bool ownsSubsystem_ = false;
     int channels_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
-    std::vector<std::string> unreadable_;  // told once each
-    std::vector<std::uint64_t> owner_;     // per channel: the player that started its sound
+    std::vector<std::string> unreadable_;          // told once each
+    std::vector<std::uint64_t> owner_;             // per channel: the player that started its sound
     std::unordered_map<std::uint64_t, int> main_;  // per player: the channel of its main voice
     struct Voice {
         float playerVolume = 1;

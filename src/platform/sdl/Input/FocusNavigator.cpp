@@ -36,9 +36,7 @@ bool readsBefore(const SceneObject* a, const SceneObject* b) {
 
 }  // namespace
 
-bool isWidget(const SceneObject& object) {
-    return object.dropdown() || object.toggle() || object.slider();
-}
+bool isWidget(const SceneObject& object) { return object.dropdown() || object.toggle() || object.slider(); }
 
 SceneObject* controlAt(const Engine& engine, Vec2 point) {
     // Topmost first, in the engine's drawing order (layers included), as its taps go.
@@ -96,10 +94,22 @@ void FocusNavigator::move(const Engine& engine, FocusMove move) {
         const float dx = to.x - from.x, dy = to.y - from.y;
         float along = 0, aside = 0;
         switch (move) {
-        case FocusMove::Right: along = dx; aside = dy; break;
-        case FocusMove::Left: along = -dx; aside = dy; break;
-        case FocusMove::Down: along = dy; aside = dx; break;
-        case FocusMove::Up: along = -dy; aside = dx; break;
+        case FocusMove::Right:
+            along = dx;
+            aside = dy;
+            break;
+        case FocusMove::Left:
+            along = -dx;
+            aside = dy;
+            break;
+        case FocusMove::Down:
+            along = dy;
+            aside = dx;
+            break;
+        case FocusMove::Up:
+            along = -dy;
+            aside = dx;
+            break;
         default: break;
         }
         if (along <= 1) continue;

@@ -19,7 +19,6 @@ bool nameMeansBack(const std::string& name) {
     return lower.find("back") != std::string::npos || lower.find("close") != std::string::npos;
 }
 
-
 // A button or tap handler of its own: then a tap is the widget's whole answer.
 bool hasOwnTap(const SceneObject& o) { return o.button() || static_cast<bool>(o.onTap); }
 
@@ -316,15 +315,18 @@ bool InputRouter::handle(const SDL_Event& e) {
         if (fingerHeld_ || held_) return true;  // the first finger is the pointer
         fingerHeld_ = true;
         finger_ = e.tfinger.fingerId;
-        pointerDown(windowToLogical(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)));
+        pointerDown(
+            windowToLogical(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)));
         return true;
     case SDL_FINGERMOTION:
         if (!fingerHeld_ || e.tfinger.fingerId != finger_) return true;
-        pointerMove(windowToLogical(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)));
+        pointerMove(
+            windowToLogical(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)));
         return true;
     case SDL_FINGERUP:
         if (!fingerHeld_ || e.tfinger.fingerId != finger_) return true;
-        pointerUp(windowToLogical(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)));
+        pointerUp(
+            windowToLogical(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)));
         fingerHeld_ = false;
         return true;
     case SDL_KEYDOWN:
@@ -335,7 +337,8 @@ bool InputRouter::handle(const SDL_Event& e) {
         key(e.key.keysym.scancode, e.key.repeat != 0, static_cast<SDL_Keymod>(e.key.keysym.mod));
         return true;
     case SDL_KEYUP:
-        if ((e.key.keysym.scancode == kPanLeft && panKeys_ < 0) || (e.key.keysym.scancode == kPanRight && panKeys_ > 0)) {
+        if ((e.key.keysym.scancode == kPanLeft && panKeys_ < 0) ||
+            (e.key.keysym.scancode == kPanRight && panKeys_ > 0)) {
             panKeys_ = 0;
         }
         return true;
@@ -351,9 +354,7 @@ bool InputRouter::handle(const SDL_Event& e) {
             }
         }
         return true;
-    case SDL_CONTROLLERBUTTONDOWN:
-        padButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-        return true;
+    case SDL_CONTROLLERBUTTONDOWN: padButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)); return true;
     case SDL_CONTROLLERAXISMOTION: {
         const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
         if (axis == SDL_CONTROLLER_AXIS_LEFTX) {

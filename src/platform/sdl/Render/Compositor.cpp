@@ -25,9 +25,8 @@ std::vector<std::size_t> visibleItems(const std::vector<DrawItem>& items, PixelR
     for (std::size_t i = 0; i < items.size(); ++i) {
         const PixelRect onScreen = items[i].dst.intersect(viewport);
         if (onScreen.empty()) continue;
-        const bool covered = std::any_of(occluders.begin(), occluders.end(), [&](std::size_t j) {
-            return j > i && items[j].dst.contains(onScreen);
-        });
+        const bool covered = std::any_of(occluders.begin(), occluders.end(),
+                                         [&](std::size_t j) { return j > i && items[j].dst.contains(onScreen); });
         if (!covered) out.push_back(i);
     }
     return out;

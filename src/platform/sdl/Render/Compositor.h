@@ -21,7 +21,7 @@ namespace qm::desktop {
 struct CompositorPlan {
     bool unchanged = false;  // the frame looks exactly like the last one planned
     bool useBase = false;
-    bool rebuild = false;    // compose the base from `base` before drawing
+    bool rebuild = false;             // compose the base from `base` before drawing
     std::vector<std::size_t> base;    // indexes of the items in the base, in drawing order
     std::vector<std::size_t> direct;  // indexes of the items drawn over the base, in order
 };
@@ -57,9 +57,9 @@ private:
                     PixelRect viewport) const;
 
     std::unordered_map<std::uint64_t, ItemState> states_;
-    std::vector<DrawItem> base_;        // what the base layer holds, in order
+    std::vector<DrawItem> base_;  // what the base layer holds, in order
     PixelRect baseViewport_;
-    std::vector<DrawItem> lastFrame_;   // the visible items of the last plan
+    std::vector<DrawItem> lastFrame_;  // the visible items of the last plan
     PixelRect lastViewport_;
     std::uint64_t frame_ = 0;
     std::uint64_t lastRebuild_ = 0;

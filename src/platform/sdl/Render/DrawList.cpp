@@ -51,7 +51,7 @@ float approach(float value, float target, double dt, double seconds) {
 }
 
 ShownText shownText(const std::string& str, float fontSize, TextAlign align, bool bold, bool wrap, float logicalWidth,
-                     float rs) {
+                    float rs) {
     return {{str, std::max(1, px(fontSize * rs)), wrap && logicalWidth > 0 ? px(logicalWidth * rs) : -1, align, bold},
             px(logicalWidth * rs)};
 }
@@ -82,8 +82,8 @@ std::uint64_t partId(const void* object, unsigned part) {
     return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) << 4) | part;
 }
 
-void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const TextureInfo& texture, PixelRect src,
-                 PixelRect dst, std::uint32_t color, const std::optional<PixelRect>& clip) {
+void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const TextureInfo& texture, PixelRect src, PixelRect dst,
+                 std::uint32_t color, const std::optional<PixelRect>& clip) {
     if (dst.empty() || src.empty() || (color >> 24) == 0) return;
     if (clip) {
         const PixelRect cut = dst.intersect(*clip);
@@ -190,8 +190,9 @@ void SceneDrawer::collect(const SceneObject& root, const DrawContext& context, T
             emit(*object, where, context, textures, out, darkness_[object]);
         }
     };
-    std::stable_sort(fadingOut_.begin(), fadingOut_.end(),
-                     [](const auto& a, const auto& b) { return a.first->effectiveLayer() < b.first->effectiveLayer(); });
+    std::stable_sort(fadingOut_.begin(), fadingOut_.end(), [](const auto& a, const auto& b) {
+        return a.first->effectiveLayer() < b.first->effectiveLayer();
+    });
     for (const SceneObject* o : root.engine().drawOrder()) {
         if (pending < fadingOut_.size()) emitFading(o->effectiveLayer());
         auto it = placed_.find(o);
@@ -262,7 +263,8 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
             const double fx = static_cast<double>(box.w) / fullW, fy = static_cast<double>(box.h) / fullH;
             const int dx0 = box.x + static_cast<int>(std::lround(tex->offsetX * fx));
             const int dy0 = box.y + static_cast<int>(std::lround(tex->offsetY * fy));
-            const PixelRect shown{dx0, dy0, box.x + static_cast<int>(std::lround((tex->offsetX + tex->width) * fx)) - dx0,
+            const PixelRect shown{dx0, dy0,
+                                  box.x + static_cast<int>(std::lround((tex->offsetX + tex->width) * fx)) - dx0,
                                   box.y + static_cast<int>(std::lround((tex->offsetY + tex->height) * fy)) - dy0};
             const Animator* a = object.animator();
             if (a && a->flags().empty() && a->plays() > 0 && reducedFlashing_) {
@@ -296,8 +298,8 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
         }
     }
 
-    auto drawText = [&](unsigned part, const std::string& str, float fontSize, Color color, TextAlign align,
-                        bool bold, bool wrap, PixelRect where, float logicalWidth) {
+    auto drawText = [&](unsigned part, const std::string& str, float fontSize, Color color, TextAlign align, bool bold,
+                        bool wrap, PixelRect where, float logicalWidth) {
         if (str.empty() || color.a <= 0) return;
         const ShownText shown = shownText(str, fontSize, align, bold, wrap, logicalWidth, rs);
         auto tex = textures.text(shown.key, shown.boxWidth);

@@ -1,11 +1,10 @@
 // Turns the scene tree into the frame's draw items in the engine's drawing order (by
-// layer, then children over their parents and later siblings over earlier ones), and plays the animations the scene only flags:
-// a door ("isOpen") slides up out of its rectangle when open and down when closed; the
-// transcript ("IsOpen") slides between shut, only its tab showing, and open; a picture
-// whose simple animation was played (the white noise) flickers while it is enabled.
-// With reduced flashing the noise breathes gently instead (under three flashes a second)
-// and the doorway darkness fades in and out instead of snapping; the game's own timings
-// are the same either way. Dropdowns, toggles and sliders get plain first-pass visuals.
+// layer, then children over their parents and later siblings over earlier ones), and plays the animations the scene
+// only flags: a door ("isOpen") slides up out of its rectangle when open and down when closed; the transcript
+// ("IsOpen") slides between shut, only its tab showing, and open; a picture whose simple animation was played (the
+// white noise) flickers while it is enabled. With reduced flashing the noise breathes gently instead (under three
+// flashes a second) and the doorway darkness fades in and out instead of snapping; the game's own timings are the same
+// either way. Dropdowns, toggles and sliders get plain first-pass visuals.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +27,7 @@ struct TextureInfo {
     bool opaque = false;
     int offsetX = 0;  // where the texture sits in its box (a text) or in its whole picture
     int offsetY = 0;
-    int fullWidth = 0;   // pictures: the whole picture's size, of which the texture is a part
+    int fullWidth = 0;  // pictures: the whole picture's size, of which the texture is a part
     int fullHeight = 0;
     std::size_t bytes = 0;  // what it holds
 };
@@ -84,7 +83,7 @@ private:
         float transcript = -1;  // 1 open, 0 shut
     };
     struct Frame {
-        int shiftY = 0;           // pixels the subtree is moved up by a slide
+        int shiftY = 0;  // pixels the subtree is moved up by a slide
         std::optional<PixelRect> clip;
     };
     struct Placed {
@@ -100,7 +99,7 @@ private:
     std::unordered_map<const SceneObject*, Anim> anims_;
     std::unordered_map<const SceneObject*, Placed> placed_;  // this frame's, kept for its buckets
     bool reducedFlashing_ = false;
-    std::unordered_map<const SceneObject*, float> darkness_;  // doorway darkness shown, 0..1
+    std::unordered_map<const SceneObject*, float> darkness_;        // doorway darkness shown, 0..1
     std::vector<std::pair<const SceneObject*, Placed>> fadingOut_;  // hidden, still fading this frame
 };
 
@@ -114,8 +113,8 @@ struct ShownText {
 void textsOf(const SceneObject& object, float rasterScale, std::vector<ShownText>& out);
 
 // Appends a texture item, cut to `clip` if given; nothing when nothing is left.
-void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const TextureInfo& texture, PixelRect src,
-                 PixelRect dst, std::uint32_t color, const std::optional<PixelRect>& clip);
+void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const TextureInfo& texture, PixelRect src, PixelRect dst,
+                 std::uint32_t color, const std::optional<PixelRect>& clip);
 void pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::uint32_t color,
               const std::optional<PixelRect>& clip);
 std::uint32_t packColor(const Color& c);

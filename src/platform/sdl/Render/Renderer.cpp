@@ -55,7 +55,7 @@ enum OverlayPart : std::uint64_t {
     kWarningDismissBack,
     kWarningDismissText,
     kOptionRowParts = 0x80,  // eight parts per options row from here
-    kBanners = 0x100,  // two parts per banner from here
+    kBanners = 0x100,        // two parts per banner from here
 };
 
 int px(float v) { return static_cast<int>(std::lround(v)); }
@@ -103,8 +103,8 @@ std::optional<TextureInfo> Renderer::upload(const Raster& raster) {
     SDL_Texture* texture = SDL_CreateTexture(sdl_, rgb ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STATIC, raster.width, raster.height);
     if (!texture) {
-        err_ << "quillmarsh: cannot make a " << raster.width << "x" << raster.height
-             << " texture: " << SDL_GetError() << "\n";
+        err_ << "quillmarsh: cannot make a " << raster.width << "x" << raster.height << " texture: " << SDL_GetError()
+             << "\n";
         return std::nullopt;
     }
     if (rgb) SDL_UpdateTexture(texture, nullptr, raster.rgb.data(), raster.width * 3);
@@ -170,8 +170,7 @@ void Renderer::takeFinished(bool wait) {
     }
 }
 
-std::optional<TextureInfo> Renderer::picture(const SceneObject& owner, const std::string& path, int width,
-                                             int height) {
+std::optional<TextureInfo> Renderer::picture(const SceneObject& owner, const std::string& path, int width, int height) {
     PictureKey key{path, width, height};
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
@@ -327,8 +326,8 @@ void Renderer::addOverlay(const Overlay& overlay) {
         const float f = s / rasterScale_;
         pushTexture(items_, kOverlayIds | id, *tex, {0, 0, tex->width, tex->height},
                     {px(where.x * s) + px(static_cast<float>(tex->offsetX) * f),
-                     px(where.y * s) + px(static_cast<float>(tex->offsetY) * f),
-                     px(static_cast<float>(tex->width) * f), px(static_cast<float>(tex->height) * f)},
+                     px(where.y * s) + px(static_cast<float>(tex->offsetY) * f), px(static_cast<float>(tex->width) * f),
+                     px(static_cast<float>(tex->height) * f)},
                     color, std::nullopt);
     };
     auto fill = [&](std::uint64_t id, Rect where, std::uint32_t color) {
@@ -402,8 +401,8 @@ void Renderer::addOverlay(const Overlay& overlay) {
             addText(id + 1, v.names[static_cast<std::size_t>(row)], 36, {r.x + 20, r.y + 16, 420, r.h - 16},
                     TextAlign::Left, row == v.selected ? 0xffffd24au : 0xffe8e2d6u);
             const Rect m = optionsMinusRect(row), plus = optionsPlusRect(row);
-            addText(id + 2, v.values[static_cast<std::size_t>(row)], 36, {m.x + m.w, r.y + 16, plus.x - m.x - m.w, r.h - 16},
-                    TextAlign::Center, 0xfff0ece0u);
+            addText(id + 2, v.values[static_cast<std::size_t>(row)], 36,
+                    {m.x + m.w, r.y + 16, plus.x - m.x - m.w, r.h - 16}, TextAlign::Center, 0xfff0ece0u);
             if (volume) {
                 fill(id + 3, m, 0xff4a403au);
                 addText(id + 4, "\u2212", 36, {m.x, m.y + 10, m.w, m.h - 10}, TextAlign::Center, 0xfff0ece0u);

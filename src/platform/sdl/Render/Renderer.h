@@ -33,18 +33,18 @@ struct OptionsView {
 
 // What the desktop draws over the scene.
 struct Overlay {
-    std::optional<Rect> focus;              // the keyboard focus, in logical pixels
-    const SceneObject* pressed = nullptr;   // the button held down under the pointer
-    std::string help;                       // the key help, over everything, when set
-    std::string hint;                       // a small line at the bottom right, when set
-    std::string notice;                     // a short message over the bottom centre, when set
-    std::string caption;                    // a sound's caption along the bottom, when set
-    bool optionsButton = false;             // the "Options" entry over the main menu
-    std::optional<OptionsView> options;     // the options panel, when open
-    bool warning = false;                   // the first-start warning, until dismissed
-    std::vector<Rect> banners;              // house banners on the screen
-    bool card = false;                      // the house full-screen advertisement is up
-    Rect cardClose;                         // its close button
+    std::optional<Rect> focus;             // the keyboard focus, in logical pixels
+    const SceneObject* pressed = nullptr;  // the button held down under the pointer
+    std::string help;                      // the key help, over everything, when set
+    std::string hint;                      // a small line at the bottom right, when set
+    std::string notice;                    // a short message over the bottom centre, when set
+    std::string caption;                   // a sound's caption along the bottom, when set
+    bool optionsButton = false;            // the "Options" entry over the main menu
+    std::optional<OptionsView> options;    // the options panel, when open
+    bool warning = false;                  // the first-start warning, until dismissed
+    std::vector<Rect> banners;             // house banners on the screen
+    bool card = false;                     // the house full-screen advertisement is up
+    Rect cardClose;                        // its close button
 };
 
 struct FrameStats {
