@@ -11,9 +11,9 @@
 #include <SDL.h>
 
 #include "DesktopBench.h"
-#include "app/DesktopGame.h"
-#include "app/GameKeys.h"
-#include "platform/sdl/DesktopApp.h"
+#include "frontends/desktop/DesktopGame.h"
+#include "frontends/desktop/GameKeys.h"
+#include "frontends/desktop/DesktopApp.h"
 
 int main(int argc, char** argv) {
     double seconds = 10;

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "DesktopBench.h"
-#include "app/DesktopGame.h"
-#include "app/GameKeys.h"
+#include "frontends/desktop/DesktopGame.h"
+#include "frontends/desktop/GameKeys.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/sdl/DesktopApp.h"
+#include "frontends/desktop/DesktopApp.h"
 
 namespace {
 

@@ -1,0 +1,210 @@
+#include "frontends/desktop/Audio/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "platform/engine/SceneObject.h"
+
+namespace qm::desktop {
+
+namespace {
+constexpr int kFirstChannels = 24;
+// The game's sounds are 22050 Hz, generated and voiced alike: mixing at their own rate
+// spares resampling and holds each decoded clip (a half-minute call) at half the size.
+constexpr int kMixRate = 22050;
+constexpr int kMaxChannels = 96;
+constexpr const char* kMusicClip = "audio/menu/theme";
+}  // namespace
+
+MixerAudio::MixerAudio(const Resources& resources, std::ostream& err, Open when) : resources_(resources), err_(err) {
+    if (when == Open::Now) openDevice();
+}
+
+void MixerAudio::openDevice() {
+    if (tried_) return;
+    tried_ = true;
+    std::vector<PlayRecord> waiting;
+    waiting.swap(waiting_);
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            err_ << "quillmarsh: no audio device (" << SDL_GetError() << "); playing silent\n";
+            return;
+        }
+        ownsSubsystem_ = true;
+    }
+    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        err_ << "quillmarsh: no audio device (" << Mix_GetError() << "); playing silent\n";
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSubsystem_ = false;
+        return;
+    }
+    open_ = true;
+    channels_ = Mix_AllocateChannels(kFirstChannels);
+    owner_.assign(static_cast<std::size_t>(channels_), 0);
+    voices_.assign(static_cast<std::size_t>(channels_), Voice{});
+    preload(toPreload_);
+    toPreload_.clear();
+    for (const PlayRecord& r : waiting) play(r);
+}
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [clip, c] : chunks_) {
+        if (c) Mix_FreeChunk(c);
+    }
+    Mix_CloseAudio();
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
+    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = nullptr;
+    const std::filesystem::path file = resources_.soundFile(clip);
+    if (!file.empty()) {
+        c = Mix_LoadWAV(file.c_str());
+        if (!c && std::find(unreadable_.begin(), unreadable_.end(), clip) == unreadable_.end()) {
+            unreadable_.push_back(clip);
+            err_ << "quillmarsh: cannot play sound \"" << clip << "\": " << Mix_GetError() << "\n";
+        }
+    }
+    chunks_[clip] = c;  // a missing or broken clip is remembered as silence
+    return c;
+}
+
+bool MixerAudio::isMusic(const std::string& clip) { return clip == kMusicClip; }
+
+int MixerAudio::mixVolume(const std::string& clip, float playerVolume) const {
+    const int group = isMusic(clip) ? music_ : effects_;
+    const double v = std::clamp(playerVolume, 0.0f, 1.0f) * (master_ / 100.0) * (group / 100.0) * MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(v));
+}
+
+void MixerAudio::setVolumes(int master, int music, int effects) {
+    master_ = std::clamp(master, 0, 100);
+    music_ = std::clamp(music, 0, 100);
+    effects_ = std::clamp(effects, 0, 100);
+    if (!open_) return;
+    for (int ch = 0; ch < channels_; ++ch) {
+        const Voice& v = voices_[static_cast<std::size_t>(ch)];
+        Mix_Volume(ch, mixVolume(v.music ? kMusicClip : "", v.playerVolume));
+    }
+}
+
+int MixerAudio::volumeOf(std::uint64_t playerId) const {
+    int loudest = -1;
+    if (!open_) return loudest;
+    for (int ch = 0; ch < channels_; ++ch) {
+        if (owner_[static_cast<std::size_t>(ch)] == playerId && Mix_Playing(ch))
+            loudest = std::max(loudest, Mix_Volume(ch, -1));
+    }
+    return loudest;
+}
+
+int MixerAudio::startVoice(Mix_Chunk* c, bool loop, int volume) {
+    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel < 0 && channels_ < kMaxChannels) {
+        // Every channel is busy: grow, so a burst of one-shots still overlaps.
+        channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2));
+        owner_.resize(static_cast<std::size_t>(channels_), 0);
+        voices_.resize(static_cast<std::size_t>(channels_), Voice{});
+        channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    }
+    if (channel >= 0) Mix_Volume(channel, volume);
+    return channel;
+}
+
+void MixerAudio::haltOwned(std::uint64_t playerId) {
+    for (int ch = 0; ch < channels_; ++ch) {
+        if (owner_[static_cast<std::size_t>(ch)] != playerId) continue;
+        Mix_HaltChannel(ch);
+        owner_[static_cast<std::size_t>(ch)] = 0;
+    }
+    main_.erase(playerId);
+}
+
+void MixerAudio::play(const PlayRecord& record) {
+    if (onHeard && record.heard && record.kind != PlayKind::Stop && !record.clip.empty()) onHeard(record.clip);
+    if (!tried_) {
+        // Not open yet: a main voice waits (the player's last play or stop wins).
+        if (record.kind == PlayKind::OneShot) return;
+        std::erase_if(waiting_, [&](const PlayRecord& r) { return r.playerId == record.playerId; });
+        if (record.kind == PlayKind::Play) waiting_.push_back(record);
+        return;
+    }
+    if (!open_) return;
+    if (record.kind == PlayKind::Stop) {
+        haltOwned(record.playerId);
+        return;
+    }
+    if (record.clip.empty()) return;
+    Mix_Chunk* c = chunk(record.clip);
+    if (!c) return;
+    const float volume = record.player && record.player->audio() ? record.player->audio()->volume : 1.0f;
+    if (record.kind == PlayKind::Play) {
+        // The main voice starts over; the player's one-shots ring on.
+        if (auto it = main_.find(record.playerId); it != main_.end()) {
+            const auto ch = static_cast<std::size_t>(it->second);
+            if (ch < owner_.size() && owner_[ch] == record.playerId) {
+                Mix_HaltChannel(it->second);
+                owner_[ch] = 0;
+            }
+            main_.erase(it);
+        }
+    }
+    const int channel = startVoice(c, record.kind == PlayKind::Play && record.loop, mixVolume(record.clip, volume));
+    if (channel < 0) return;
+    voices_[static_cast<std::size_t>(channel)] = Voice{volume, isMusic(record.clip)};
+    owner_[static_cast<std::size_t>(channel)] = record.playerId;
+    if (record.kind == PlayKind::Play) main_[record.playerId] = channel;
+}
+
+void MixerAudio::forget(std::uint64_t playerId) {
+    std::erase_if(waiting_, [&](const PlayRecord& r) { return r.playerId == playerId; });
+    if (open_) haltOwned(playerId);
+}
+
+void MixerAudio::preload(const std::vector<std::string>& clips) {
+    if (!tried_) toPreload_ = clips;
+    if (!open_) return;
+    for (const auto& clip : clips) {
+        if (!clip.empty()) chunk(clip);
+    }
+}
+
+void MixerAudio::keepOnly(const std::vector<std::string>& keep) {
+    if (!open_) return;
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        const bool kept = std::find(keep.begin(), keep.end(), it->first) != keep.end();
+        bool sounding = false;
+        for (int ch = 0; ch < channels_ && it->second; ++ch)
+            sounding |= Mix_Playing(ch) && Mix_GetChunk(ch) == it->second;
+        if (kept || sounding) {
+            ++it;
+            continue;
+        }
+        if (it->second) Mix_FreeChunk(it->second);
+        it = chunks_.erase(it);
+    }
+}
+
+void MixerAudio::setPaused(bool paused) {
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+int MixerAudio::voicesOf(std::uint64_t playerId) const {
+    if (!open_) return 0;
+    int n = 0;
+    for (int ch = 0; ch < channels_; ++ch) {
+        if (owner_[static_cast<std::size_t>(ch)] == playerId && Mix_Playing(ch)) ++n;
+    }
+    return n;
+}
+
+}  // namespace qm::desktop

@@ -1,0 +1,128 @@
+#include "frontends/desktop/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace qm::desktop {
+
+namespace {
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    const char* begin = s.data();
+    auto [e1, c1] = std::from_chars(begin, begin + x, w);
+    auto [e2, c2] = std::from_chars(begin + x + 1, begin + s.size(), h);
+    return c1 == std::errc() && e1 == begin + x && c2 == std::errc() && e2 == begin + s.size() && w >= 16 && h >= 16 &&
+           w <= 8192 && h <= 8192;
+}
+
+bool parseSeconds(const std::string& s, double& out) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(s, &used);
+        if (used != s.size() || !std::isfinite(v) || v < 0 || v > 24 * 3600) return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: quillmarsh [options]\n"
+           "\n"
+           "  --fullscreen          start full-screen\n"
+           "  --windowed            start in a window (the size is remembered)\n"
+           "  --dev                 run in the development environment\n"
+           "  --renderer NAME       software, accelerated or auto (the default)\n"
+           "  --frames N            quit after N frames (for benchmarks and smoke tests)\n"
+           "  --help                show this text\n"
+           "  --version             show the version\n"
+           "\n"
+           "Screenshots, without a window or sound:\n"
+           "  --screenshot FILE.png --scene NAME [--script FILE] [--at SECONDS] [--size WxH]\n"
+           "      plays scene NAME to SECONDS of game time (default 0), following the script's\n"
+           "      lines \"SECONDS tap PATH\", \"SECONDS key NAME\", \"SECONDS tap-at X Y\" or\n"
+           "      \"SECONDS focus on|off\", and writes the frame (default 1920x1080) as PNG.\n"
+           "\n"
+           "In the game, F1 shows the keys.\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool sceneGiven = false;
+    bool screenshotOnly = false;  // an option that only makes sense with --screenshot
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            line.mode = RunMode::Help;
+            return {line, {}};
+        } else if (a == "--version") {
+            line.mode = RunMode::Version;
+            return {line, {}};
+        } else if (a == "--fullscreen") {
+            line.fullscreen = true;
+        } else if (a == "--windowed") {
+            line.fullscreen = false;
+        } else if (a == "--dev") {
+            line.dev = true;
+        } else if (a == "--renderer") {
+            if (!value(v)) return {std::nullopt, "--renderer needs a name (software, accelerated or auto)"};
+            if (v == "software") line.renderer = RendererChoice::Software;
+            else if (v == "accelerated") line.renderer = RendererChoice::Accelerated;
+            else if (v == "auto") line.renderer = RendererChoice::Automatic;
+            else return {std::nullopt, "unknown renderer '" + v + "' (software, accelerated or auto)"};
+        } else if (a == "--frames") {
+            if (!value(v)) return {std::nullopt, "--frames needs a number"};
+            long n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size() || n <= 0) {
+                return {std::nullopt, "--frames needs a positive number, not '" + v + "'"};
+            }
+            line.frames = n;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return {std::nullopt, "--screenshot needs a file name"};
+            line.mode = RunMode::Screenshot;
+            line.screenshot = v;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return {std::nullopt, "--scene needs a scene name"};
+            line.scene = v;
+            sceneGiven = true;
+            screenshotOnly = true;
+        } else if (a == "--script") {
+            if (!value(v) || v.empty()) return {std::nullopt, "--script needs a file name"};
+            line.script = v;
+            screenshotOnly = true;
+        } else if (a == "--at") {
+            if (!value(v) || !parseSeconds(v, line.at)) {
+                return {std::nullopt, "--at needs a number of seconds between 0 and 86400"};
+            }
+            screenshotOnly = true;
+        } else if (a == "--size") {
+            if (!value(v) || !parseSize(v, line.width, line.height)) {
+                return {std::nullopt, "--size needs WIDTHxHEIGHT, each 16 to 8192 (e.g. 1280x720)"};
+            }
+            screenshotOnly = true;
+        } else {
+            return {std::nullopt, "unknown option '" + a + "' (try --help)"};
+        }
+    }
+    if (line.mode == RunMode::Screenshot && !sceneGiven) {
+        return {std::nullopt, "--screenshot needs --scene NAME"};
+    }
+    if (line.mode != RunMode::Screenshot && screenshotOnly) {
+        return {std::nullopt, "--scene, --script, --at and --size go with --screenshot"};
+    }
+    return {line, {}};
+}
+
+}  // namespace qm::desktop

@@ -1,0 +1,90 @@
+// The game's command line: what each option asks for, and a one-line refusal for
+// anything it does not know or cannot use.
+#include <gtest/gtest.h>
+
+#include "frontends/desktop/CommandLine.h"
+
+namespace qm::desktop {
+namespace {
+
+struct Accepted {
+    std::vector<std::string> args;
+    void (*check)(const CommandLine&);
+};
+
+const Accepted kAccepted[] = {
+    {{},
+     [](const CommandLine& l) {
+         EXPECT_EQ(l.mode, RunMode::Play);
+         EXPECT_FALSE(l.fullscreen.has_value());
+         EXPECT_FALSE(l.dev);
+     }},
+    {{"--fullscreen", "--dev"},
+     [](const CommandLine& l) {
+         EXPECT_EQ(l.fullscreen, true);
+         EXPECT_TRUE(l.dev);
+     }},
+    {{"--fullscreen", "--windowed"}, [](const CommandLine& l) { EXPECT_EQ(l.fullscreen, false); }},
+    {{"--renderer", "software", "--frames", "3"},
+     [](const CommandLine& l) {
+         EXPECT_EQ(l.renderer, RendererChoice::Software);
+         EXPECT_EQ(l.frames, 3);
+     }},
+    {{"--version"}, [](const CommandLine& l) { EXPECT_EQ(l.mode, RunMode::Version); }},
+    {{"--dev", "--help", "--nonsense"}, [](const CommandLine& l) { EXPECT_EQ(l.mode, RunMode::Help); }},
+    {{"--screenshot", "out.png", "--scene", "Night1", "--script", "s.txt", "--at", "2.5", "--size", "1280x720"},
+     [](const CommandLine& l) {
+         EXPECT_EQ(l.mode, RunMode::Screenshot);
+         EXPECT_EQ(l.screenshot, "out.png");
+         EXPECT_EQ(l.scene, "Night1");
+         EXPECT_EQ(l.script, "s.txt");
+         EXPECT_DOUBLE_EQ(l.at, 2.5);
+         EXPECT_EQ(l.width, 1280);
+         EXPECT_EQ(l.height, 720);
+     }},
+};
+
+class CommandLineAccepts : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(CommandLineAccepts, whatItAskedFor) {
+    const ParseResult r = parseCommandLine(GetParam().args);
+    ASSERT_TRUE(r.line.has_value()) << r.error;
+    GetParam().check(*r.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, CommandLineAccepts, ::testing::ValuesIn(kAccepted),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+struct Refused {
+    std::vector<std::string> args;
+    const char* mentions;
+};
+
+const Refused kRefused[] = {
+    {{"--bogus"}, "--bogus"},
+    {{"-x"}, "-x"},
+    {{"--frames"}, "--frames"},
+    {{"--frames", "0"}, "--frames"},
+    {{"--renderer", "vulkan"}, "vulkan"},
+    {{"--screenshot", "a.png"}, "--scene"},
+    {{"--scene", "Night1"}, "--screenshot"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--size", "12x12"}, "--size"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--size", "1280x"}, "--size"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--at", "-1"}, "--at"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--at", "nan"}, "--at"},
+};
+
+class CommandLineRefuses : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(CommandLineRefuses, withOneLineThatNamesTheProblem) {
+    const ParseResult r = parseCommandLine(GetParam().args);
+    EXPECT_FALSE(r.line.has_value());
+    EXPECT_NE(r.error.find(GetParam().mentions), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, CommandLineRefuses, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace qm::desktop

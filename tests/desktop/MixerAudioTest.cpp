@@ -1,0 +1,126 @@
+// The SDL_mixer backend under SDL's dummy audio driver: one-shots overlap, play starts
+// the player's main voice over, stop and a forgotten player silence it, and a sound that
+// is missing or broken plays nothing and is told once.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Resources.h"
+#include "frontends/desktop/Audio/MixerAudio.h"
+
+namespace qm::desktop {
+namespace {
+
+// The call clips are long enough to still sound when a test looks.
+constexpr const char* kLong = "audio/menu/theme";
+constexpr const char* kOther = "audio/calls/call1";
+
+class Mixer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override {
+        ASSERT_TRUE(resources.soundLength(kLong).has_value()) << "the generated sounds are missing";
+        audio = std::make_unique<MixerAudio>(resources, err);
+        ASSERT_TRUE(audio->open()) << err.str();
+    }
+    void TearDown() override { audio.reset(); }
+    void send(PlayKind kind, std::uint64_t player, const char* clip, bool loop = false) {
+        PlayRecord r;
+        r.kind = kind;
+        r.clip = clip;
+        r.playerId = player;
+        r.heard = true;
+        r.loop = loop;
+        audio->play(r);
+    }
+
+    FileResources resources{defaultAssetRoots()};
+    std::ostringstream err;
+    std::unique_ptr<MixerAudio> audio;
+};
+
+TEST_F(Mixer, oneShotsOfOnePlayerOverlap) {
+    send(PlayKind::OneShot, 1, kLong);
+    send(PlayKind::OneShot, 1, kLong);
+    send(PlayKind::OneShot, 1, kOther);
+    EXPECT_EQ(audio->voicesOf(1), 3);
+}
+
+TEST_F(Mixer, playStartsTheMainVoiceOverAndLeavesTheOneShotsRinging) {
+    send(PlayKind::OneShot, 1, kLong);
+    send(PlayKind::Play, 1, kLong, true);
+    send(PlayKind::Play, 1, kLong, true);
+    EXPECT_EQ(audio->voicesOf(1), 2);
+}
+
+TEST_F(Mixer, stopAndForgetSilenceOnlyThatPlayer) {
+    send(PlayKind::Play, 1, kLong);
+    send(PlayKind::OneShot, 1, kOther);
+    send(PlayKind::Play, 2, kLong);
+    send(PlayKind::OneShot, 3, kOther);
+    send(PlayKind::Stop, 1, kLong);
+    EXPECT_EQ(audio->voicesOf(1), 0);
+    EXPECT_EQ(audio->voicesOf(2), 1);
+    audio->forget(2);
+    EXPECT_EQ(audio->voicesOf(2), 0);
+    EXPECT_EQ(audio->voicesOf(3), 1);
+}
+
+TEST_F(Mixer, aBurstOfOneShotsGetsMoreChannelsRatherThanDroppingSounds) {
+    const int before = audio->channelCount();
+    for (int i = 0; i < before + 4; ++i) send(PlayKind::OneShot, 7, kLong);
+    EXPECT_EQ(audio->voicesOf(7), before + 4);
+}
+
+TEST_F(Mixer, theOptionsVolumesScaleMusicAndEffectsApartAndReachSoundingVoices) {
+    send(PlayKind::Play, 1, kLong, true);  // the menu theme: music
+    send(PlayKind::OneShot, 2, kOther);    // a call: an effect
+    EXPECT_EQ(audio->volumeOf(1), MIX_MAX_VOLUME);
+    EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME);
+    audio->setVolumes(50, 0, 100);
+    EXPECT_EQ(audio->volumeOf(1), 0);
+    EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME / 2);
+    audio->setVolumes(100, 25, 50);
+    EXPECT_EQ(audio->volumeOf(1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME / 2);
+    // A voice started later gets the volumes too, and out-of-range values are held in.
+    audio->setVolumes(400, -3, 100);
+    send(PlayKind::OneShot, 3, kLong);
+    EXPECT_EQ(audio->volumeOf(3), 0);
+    EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME);
+}
+
+TEST_F(Mixer, aMissingOrBrokenSoundPlaysNothingAndIsToldOnce) {
+    class Broken : public FileResources {
+    public:
+        using FileResources::FileResources;
+        std::filesystem::path junk;
+        std::filesystem::path soundFile(std::string_view path) const override {
+            if (path == "broken") return junk;
+            if (path == "gone") return "/nonexistent/gone.wav";
+            return FileResources::soundFile(path);
+        }
+    };
+    Broken broken{defaultAssetRoots()};
+    broken.junk = std::filesystem::temp_directory_path() / ("qm-broken-" + std::to_string(::getpid()) + ".wav");
+    std::ofstream(broken.junk) << "RIFF and nothing else";
+    audio.reset();
+    audio = std::make_unique<MixerAudio>(broken, err);
+    for (int i = 0; i < 3; ++i) {
+        send(PlayKind::OneShot, 1, "broken");
+        send(PlayKind::Play, 1, "gone");
+        send(PlayKind::OneShot, 1, "nothing at all");
+    }
+    EXPECT_EQ(audio->voicesOf(1), 0);
+    const std::string told = err.str();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
+    std::filesystem::remove(broken.junk);
+}
+
+}  // namespace
+}  // namespace qm::desktop

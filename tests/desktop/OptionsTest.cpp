@@ -1,0 +1,184 @@
+// The players' options on the desktop: the panel worked by keys and by the mouse, the
+// first-start warning, and the captions that follow the sounds heard. None of them
+// touches the game's own settings or moves its clock.
+#include <gtest/gtest.h>
+
+#include "DesktopTestSupport.h"
+#include "frontends/desktop/Captions.h"
+#include "frontends/desktop/OptionsPanel.h"
+
+namespace qm::test {
+namespace {
+
+using desktop::OptionRow;
+using desktop::optionsMinusRect;
+using desktop::optionsPlusRect;
+using desktop::optionsRowRect;
+
+int rowOf(OptionRow r) { return static_cast<int>(r); }
+
+// The game's settings as stored: key and value, in order.
+std::vector<std::pair<std::string, StoredValue>> stored(DesktopRig& rig) {
+    std::vector<std::pair<std::string, StoredValue>> out;
+    for (const StoredEntry& e : rig.engine().services().store->entries()) out.emplace_back(e.key, e.value);
+    return out;
+}
+
+TEST(Captions, theTellingSoundsHaveALineAndTheOthersNone) {
+    EXPECT_EQ(desktop::captionFor("audio/enemy voice/polly run"), "Polly is running!");
+    EXPECT_EQ(desktop::captionFor("audio/enemy voice/polly move"), "a servo whirrs on stage");
+    EXPECT_EQ(desktop::captionFor("audio/scare noise/Garry cry"), "a rasping cry somewhere");
+    EXPECT_EQ(desktop::captionFor("audio/office/door"), "a door slams");
+    EXPECT_EQ(desktop::captionFor("audio/office/phone ring"), "the phone rings");
+    EXPECT_EQ(desktop::captionFor("audio/enemy voice/Fool Voise"), "someone laughs");
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(desktop::captionFor("audio/scare noise/scare noise" + std::to_string(n)),
+                  "something moves in the halls");
+    }
+    EXPECT_FALSE(desktop::captionFor("audio/menu/theme"));
+    EXPECT_FALSE(desktop::captionFor("audio/office/electricity"));
+    EXPECT_FALSE(desktop::captionFor("audio/scare noise/scare noise"));
+    EXPECT_FALSE(desktop::captionFor("audio/scare noise/scare noiseX"));
+}
+
+// Plays a clip once through a player of its own on the live scene.
+void hear(DesktopRig& rig, const char* clip) {
+    SceneObject& o = rig.engine().root()->addChild(std::string("Heard ") + clip);
+    AudioPlayer& a = o.addAudio();
+    a.clip = rig.engine().loadClip(clip);
+    a.playOneShot();
+}
+
+TEST(Captions, aTellingSoundShowsItsLineOnlyWhenCaptionsAreOn) {
+    DesktopRig rig;
+    rig.start("StartScene");
+    hear(rig, "audio/office/door");
+    EXPECT_EQ(rig.app().caption(), "");  // off by default
+    desktop::DesktopPrefs o = rig.app().prefs();
+    o.captions = true;
+    rig.app().setOptions(o);
+    hear(rig, "audio/menu/theme");
+    EXPECT_EQ(rig.app().caption(), "");
+    hear(rig, "audio/office/door");
+    EXPECT_EQ(rig.app().caption(), "a door slams");
+    o.captions = false;
+    rig.app().setOptions(o);
+    EXPECT_EQ(rig.app().caption(), "");
+}
+
+TEST(OptionsPanel, f2OpensItTheArrowsChangeTheOptionsAndTheGameStandsStillMeanwhile) {
+    DesktopRig rig;
+    rig.start("StartScene");
+    rig.frames(3);
+    const auto settingsBefore = stored(rig);
+    rig.key(SDL_SCANCODE_F2);
+    ASSERT_TRUE(rig.app().optionsOpen());
+    const double clock = rig.app().gameClock();
+    rig.key(SDL_SCANCODE_LEFT);  // master volume, 100 -> 90
+    rig.key(SDL_SCANCODE_LEFT);
+    rig.key(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(rig.app().optionsPanel().selected(), 1);
+    rig.key(SDL_SCANCODE_RIGHT);  // music is full already
+    rig.key(SDL_SCANCODE_DOWN);
+    rig.key(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(rig.app().optionsPanel().selected(), 3);
+    rig.key(SDL_SCANCODE_RETURN);  // captions on
+    rig.key(SDL_SCANCODE_UP);
+    rig.key(SDL_SCANCODE_UP);
+    rig.key(SDL_SCANCODE_UP);  // back up to master...
+    rig.key(SDL_SCANCODE_UP);  // ...and over the top to reduced flashing
+    EXPECT_EQ(rig.app().optionsPanel().selected(), 4);
+    rig.key(SDL_SCANCODE_SPACE);  // on
+    rig.frames(5);
+    EXPECT_DOUBLE_EQ(rig.app().gameClock(), clock);
+    EXPECT_EQ(rig.app().prefs().masterVolume, 80);
+    EXPECT_EQ(rig.app().prefs().musicVolume, 100);
+    EXPECT_TRUE(rig.app().prefs().captions);
+    EXPECT_TRUE(rig.app().prefs().reducedFlashing);
+    rig.key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(rig.app().optionsOpen());
+    EXPECT_EQ(rig.engine().activeSceneName(), "StartScene");  // Esc closed the panel, nothing else
+    rig.frames(5);
+    EXPECT_GT(rig.app().gameClock(), clock);
+    EXPECT_EQ(stored(rig), settingsBefore);  // the game's settings store is untouched
+}
+
+TEST(OptionsPanel, theMenusButtonOpensItAndTheMouseWorksEveryRow) {
+    DesktopRig rig;
+    rig.start("StartScene");
+    rig.click(desktop::optionsButtonRect().center());
+    ASSERT_TRUE(rig.app().optionsOpen());
+    const int music = rowOf(OptionRow::Music);
+    rig.click(optionsMinusRect(music).center());
+    rig.click(optionsMinusRect(music).center());
+    rig.click(optionsPlusRect(music).center());
+    EXPECT_EQ(rig.app().prefs().musicVolume, 90);
+    rig.click(optionsRowRect(rowOf(OptionRow::ReducedFlashing)).center());
+    EXPECT_TRUE(rig.app().prefs().reducedFlashing);
+    rig.click(optionsRowRect(rowOf(OptionRow::ReducedFlashing)).center());
+    EXPECT_FALSE(rig.app().prefs().reducedFlashing);
+    rig.click({20, 1060});  // outside the panel
+    EXPECT_FALSE(rig.app().optionsOpen());
+}
+
+TEST(FirstStartWarning, coversTheMenuUntilDismissedAndThenIsSeen) {
+    DesktopRig rig(nullptr, 1280, 720, true);
+    rig.start("StartScene");
+    ASSERT_TRUE(rig.app().warningShown());
+    rig.click({960, 540});  // not on Continue: nothing under it is tapped
+    rig.frames(2);
+    EXPECT_TRUE(rig.app().warningShown());
+    EXPECT_EQ(rig.engine().activeSceneName(), "StartScene");
+    rig.click(desktop::warningDismissRect().center());
+    EXPECT_FALSE(rig.app().warningShown());
+    EXPECT_TRUE(rig.app().prefs().warningSeen);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// Every sound a night asks for, in order, with when: the game's side of what is heard.
+struct SoundTrace : AudioObserver {
+    std::vector<std::string> lines;
+    void onPlay(const PlayRecord& r) override {
+        lines.push_back(r.clip + " " + std::to_string(static_cast<int>(r.kind)) + " " + std::to_string(r.heard) + " " +
+                        std::to_string(r.time));
+    }
+};
+
+// A scripted stretch of the first night: lights, a door, the monitor and two cameras.
+std::vector<std::string> scriptedNight(const desktop::DesktopPrefs* options) {
+    DesktopRig rig;
+    SoundTrace trace;
+    rig.engine().setAudioObserver(&trace);
+    if (options) rig.app().setOptions(*options);
+    rig.start("Night1");
+    const SDL_Scancode script[] = {SDL_SCANCODE_Q, SDL_SCANCODE_A, SDL_SCANCODE_E,     SDL_SCANCODE_SPACE,
+                                   SDL_SCANCODE_2, SDL_SCANCODE_5, SDL_SCANCODE_SPACE, SDL_SCANCODE_A};
+    for (SDL_Scancode key : script) {
+        rig.key(key);
+        rig.seconds(1.5);
+    }
+    rig.seconds(20);
+    rig.engine().setAudioObserver(nullptr);
+    trace.lines.push_back("clock " + std::to_string(rig.app().gameClock()));
+    return trace.lines;
+}
+
+TEST(Options, changeNothingInWhatAScriptedNightPlaysOrWhen) {
+    desktop::DesktopPrefs everything;
+    everything.masterVolume = 30;
+    everything.musicVolume = 0;
+    everything.effectsVolume = 70;
+    everything.captions = true;
+    everything.reducedFlashing = true;
+    const auto plain = scriptedNight(nullptr);
+    ASSERT_GT(plain.size(), 3u);
+    EXPECT_EQ(scriptedNight(&everything), plain);
+}
+
+}  // namespace
+}  // namespace qm::test

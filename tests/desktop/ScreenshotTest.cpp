@@ -1,0 +1,119 @@
+// Screenshot mode: its script, and a whole run that plays a scene to a time and writes
+// the frame as a PNG file of the asked size, never over something that is not a file.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "frontends/desktop/DesktopGame.h"
+#include "frontends/desktop/GameKeys.h"
+#include "frontends/desktop/DesktopApp.h"
+#include "frontends/desktop/Screenshot.h"
+
+namespace qm::desktop {
+namespace {
+
+TEST(ScreenshotScript, readsEachActionInTimeOrder) {
+    const ScriptParse p = parseScript(
+        "# a night\n"
+        "3 key Space\n"
+        "\n"
+        "0.5 tap Office/doorButtons/LeftDoorButton\r\n"
+        "1 tap-path HUD/Transcript\n"
+        "2 tap-at 960 540.5\n"
+        "4 focus off\n");
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    ASSERT_EQ(p.lines.size(), 5u);
+    EXPECT_EQ(p.lines[0].action, ScriptLine::Action::TapPath);
+    EXPECT_EQ(p.lines[0].path, "Office/doorButtons/LeftDoorButton");
+    EXPECT_EQ(p.lines[1].path, "HUD/Transcript");
+    EXPECT_EQ(p.lines[2].action, ScriptLine::Action::TapAt);
+    EXPECT_FLOAT_EQ(p.lines[2].point.y, 540.5f);
+    EXPECT_EQ(p.lines[3].action, ScriptLine::Action::Key);
+    EXPECT_EQ(p.lines[3].path, "Space");
+    EXPECT_FALSE(p.lines[4].focus);
+}
+
+struct BadLine {
+    const char* text;
+    const char* says;
+};
+
+class ScreenshotScriptRefuses : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScreenshotScriptRefuses, namingTheLine) {
+    const ScriptParse p = parseScript(std::string("1 key A\n") + GetParam().text + "\n");
+    EXPECT_TRUE(p.lines.empty());
+    EXPECT_NE(p.error.find("line 2"), std::string::npos) << p.error;
+    EXPECT_NE(p.error.find(GetParam().says), std::string::npos) << p.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ScreenshotScriptRefuses,
+                         ::testing::Values(BadLine{"soon tap A", "time"}, BadLine{"-1 tap A", "time"},
+                                           BadLine{"2", "action"}, BadLine{"2 jump", "unknown action"},
+                                           BadLine{"2 tap", "path"}, BadLine{"2 tap-at 1", "two numbers"},
+                                           BadLine{"2 focus maybe", "on or off"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+class ScreenshotRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir =
+            std::filesystem::temp_directory_path() / ("qm-shot-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    int shoot(CommandLine request) {
+        DesktopGame game(PlayerFiles::Leave, err);
+        ScreenshotSetup setup{gameKeyBindings(), game.resources().picturePaths(), game.houseAds(),
+                              [&game](DesktopApp& app) { game.attach(app); }};
+        return takeScreenshot(game.engine(), game.resources(), request, std::move(setup), err);
+    }
+    std::filesystem::path dir;
+    std::ostringstream err;
+};
+
+TEST_F(ScreenshotRun, playsTheSceneWithItsScriptAndWritesTheFrame) {
+    std::ofstream(dir / "night.txt") << "0.2 key A\n0.3 tap camMenu/Map/1-A\n";
+    CommandLine request;
+    request.mode = RunMode::Screenshot;
+    request.screenshot = dir / "night.png";
+    request.scene = "Night1";
+    request.script = dir / "night.txt";
+    request.at = 0.5;
+    request.width = 640;
+    request.height = 360;
+    ASSERT_EQ(shoot(request), 0) << err.str();
+    // The room button is on the closed monitor: the run says so and goes on.
+    EXPECT_NE(err.str().find("camMenu/Map/1-A"), std::string::npos);
+    cairo_surface_t* png = cairo_image_surface_create_from_png((dir / "night.png").c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 640);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 360);
+    cairo_surface_destroy(png);
+}
+
+TEST_F(ScreenshotRun, refusesAnUnknownSceneABadScriptAndWritingOverADirectory) {
+    CommandLine request;
+    request.mode = RunMode::Screenshot;
+    request.screenshot = dir / "x.png";
+    request.scene = "Nowhere";
+    EXPECT_EQ(shoot(request), 2);
+    request.scene = "StartScene";
+    std::ofstream(dir / "bad.txt") << "later tap X\n";
+    request.script = dir / "bad.txt";
+    EXPECT_EQ(shoot(request), 2);
+    request.script.clear();
+    std::filesystem::create_directories(dir / "taken.png");
+    request.screenshot = dir / "taken.png";
+    EXPECT_EQ(shoot(request), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+}
+
+}  // namespace
+}  // namespace qm::desktop
