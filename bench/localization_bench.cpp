@@ -15,11 +15,11 @@ namespace {
 class SpanishRun {
 public:
     SpanishRun() : device_(SystemLanguage::Spanish) {
-        Parameters::resetForTests();
+        Parameters::reset();
         Parameters::configure(store_, device_);
         Parameters::Localization();  // the first start picks "Español"
     }
-    ~SpanishRun() { Parameters::resetForTests(); }
+    ~SpanishRun() { Parameters::reset(); }
 
 private:
     MemoryStore store_;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "enemies/NightController.h"
@@ -14,7 +15,7 @@
 #include "platform/services/DeviceLanguage.h"
 #include "platform/store/MemoryStore.h"
 #include "scenes/OfficeScene.h"
-#include "settings/Parameters.h"
+#include "session/GameSession.h"
 
 namespace qm {
 namespace {
@@ -25,20 +26,27 @@ public:
     QuietOffice() {
         resources_.lengths["audio/office/phone ring"] = 6.0;
         resources_.lengths["audio/enemy voice/polly run"] = 3.5;
-        Parameters::resetForTests();
-        Parameters::configure(store_, language_);
-        Parameters::Difficulty = DifficultyLevel::Normal;
-        engine_ = std::make_unique<Engine>(resources_, Services{&store_, &analytics_, &language_});
-        engine_->addScene("StartScene", [](SceneObject&, Engine&) {});
-        engine_->addScene("Night1", nightScene<PlainNight>(
-                                        [this](OfficeScene& office, PlainNight&) { controller_ = office.controller; }));
-        driver_ = std::make_unique<HeadlessDriver>(*engine_, 1.0 / 60.0);
+        session_.emplace(SessionSetup{
+            .resources = resources_,
+            .store = store_,
+            .deviceLanguage = language_,
+            .analytics = &analytics_,
+            .advertising = Advertising::Given,
+            .difficulty = DifficultyLevel::Normal,
+            .scenes =
+                [this](Engine& engine) {
+                    engine.addScene("StartScene", [](SceneObject&, Engine&) {});
+                    engine.addScene("Night1", nightScene<PlainNight>([this](OfficeScene& office, PlainNight&) {
+                                        controller_ = office.controller;
+                                    }));
+                },
+        });
+        driver_ = std::make_unique<HeadlessDriver>(session_->engine(), 1.0 / 60.0);
         driver_->start("Night1");
     }
     ~QuietOffice() {
         driver_.reset();
-        engine_.reset();
-        Parameters::resetForTests();
+        session_.reset();
     }
 
     HeadlessDriver& driver() { return *driver_; }
@@ -50,7 +58,7 @@ private:
     MemoryStore store_;
     RecordingAnalytics analytics_;
     FixedDeviceLanguage language_{SystemLanguage::English};
-    std::unique_ptr<Engine> engine_;
+    std::optional<GameSession> session_;
     std::unique_ptr<HeadlessDriver> driver_;
     GameController* controller_ = nullptr;
 };

@@ -31,7 +31,7 @@ void AdUnitAds::configure(AdUnitSdk* sdk, Settings settings) {
     interstitialID = std::move(settings.interstitialId);
 }
 
-void AdUnitAds::resetForTests() {
+void AdUnitAds::reset() {
     gSdk = nullptr;
     ++gGeneration;
     banenerID.clear();

@@ -1,6 +1,6 @@
 // The adapter for the ad-unit SDK: the banner of the main menu and the extras screen, and
 // a full-screen advertisement. Class-wide state alive for the whole run; AdsManager is its
-// only caller. The front end hands it the SDK once with configure(); with none, every
+// only caller. A GameSession hands it the SDK with configure(); with none, every
 // operation does nothing.
 #pragma once
 
@@ -37,7 +37,7 @@ public:
 
     static void configure(AdUnitSdk* sdk, Settings settings);
     // Back to a fresh start with no SDK; an initialisation answered later is ignored.
-    static void resetForTests();
+    static void reset();
 
 private:
     static void loadBannerAt(BannerAnchor anchor);

@@ -33,9 +33,9 @@ void AdsManager::configure(AdUnitSdk* adUnitSdk, PlacementSdk* placementSdk) {
     PlacementAdsManager::configure(placementSdk, PlacementAdsManager::Settings::fromBuild());
 }
 
-void AdsManager::resetForTests() {
-    AdUnitAds::resetForTests();
-    PlacementAdsManager::resetForTests();
+void AdsManager::reset() {
+    AdUnitAds::reset();
+    PlacementAdsManager::reset();
 }
 
 }  // namespace qm

@@ -24,10 +24,11 @@ public:
     // What the scene start does: initialises the ad-unit SDK, then the placement SDK.
     static void init();
 
-    // The front end hands over the SDKs once at start-up, with the identifiers of the
+    // A GameSession hands over the SDKs when its run starts, with the identifiers of the
     // build settings; either may be null, and its adapter then does nothing.
     static void configure(AdUnitSdk* adUnitSdk, PlacementSdk* placementSdk);
-    static void resetForTests();
+    // Both adapters back to a fresh start with no SDK; what a session's end does.
+    static void reset();
 
 protected:
     void start() override;

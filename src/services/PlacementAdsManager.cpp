@@ -40,7 +40,7 @@ void PlacementAdsManager::configure(PlacementSdk* sdk, Settings settings) {
     InterstitialAndroidId = std::move(settings.interstitialPlacementId);
 }
 
-void PlacementAdsManager::resetForTests() {
+void PlacementAdsManager::reset() {
     gSdk = nullptr;
     ++gGeneration;
     androidGameId.clear();

@@ -1,6 +1,6 @@
 // The adapter for the placement SDK: a full-screen advertisement, loaded at every office
 // start until one has loaded and shown when the ad-unit SDK has none. Its one instance is
-// the SDK's listener. The front end hands it the SDK once with configure(); with none,
+// the SDK's listener. A GameSession hands it the SDK with configure(); with none,
 // every operation does nothing.
 #pragma once
 
@@ -42,7 +42,7 @@ public:
 
     static void configure(PlacementSdk* sdk, Settings settings);
     // Back to a fresh start with no SDK; a retry that was waiting is dropped.
-    static void resetForTests();
+    static void reset();
 
     // As the SDK's listener.
     void initializationCompleted() override;

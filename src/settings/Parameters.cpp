@@ -54,7 +54,7 @@ DeviceLanguage& Parameters::deviceLanguage() {
     return *gDeviceLanguage;
 }
 
-void Parameters::resetForTests() {
+void Parameters::reset() {
     Difficulty = DifficultyLevel::Easy;
     gLocalization.reset();
     gStore = nullptr;

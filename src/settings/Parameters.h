@@ -1,6 +1,6 @@
 // Run-time parameters of one run of the game: the difficulty of the next night and
-// the one shared Localization. The front end wires the store and the device language
-// in once at start-up; tests call resetForTests() between cases.
+// the one shared Localization. A GameSession wires the store and the device language in
+// when its run starts and resets them when it ends.
 #pragma once
 
 #include "settings/DifficultyLevel.h"
@@ -25,8 +25,9 @@ public:
     static SettingsStore& store();
     static DeviceLanguage& deviceLanguage();
 
-    // Back to the state of a fresh start: Easy, no Localization, no services.
-    static void resetForTests();
+    // Back to the state of a fresh start of the program: Easy, no Localization, no
+    // services. What a GameSession does at its start and its end.
+    static void reset();
 };
 
 }  // namespace qm

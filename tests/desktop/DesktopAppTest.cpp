@@ -11,6 +11,7 @@
 #include "DesktopTestSupport.h"
 #include "office/Doors.h"
 #include "office/GameController.h"
+#include "scenes/GameScenes.h"
 
 namespace qm::test {
 namespace {
@@ -136,10 +137,8 @@ struct CoveredCase {
 
 bool leftDoorStillOpen(DesktopRig& rig) { return rig.at("Office/LeftDoor").animator()->getBool("isOpen"); }
 bool cameraStillFirst(DesktopRig& rig) {
-    for (const auto& s : rig.at("GameController").scripts()) {
-        if (auto* gc = dynamic_cast<GameController*>(s.get())) return gc->CurCam() == "1-A";
-    }
-    return false;
+    const GameController* gc = rig.at("GameController").script<GameController>();
+    return gc && gc->CurCam() == "1-A";
 }
 
 const CoveredCase kCovered[] = {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +23,7 @@
 #include "platform/services/DeviceLanguage.h"
 #include "frontends/desktop/DesktopApp.h"
 #include "platform/store/MemoryStore.h"
-#include "scenes/GameScenes.h"
-#include "services/AdsManager.h"
-#include "settings/Parameters.h"
+#include "session/GameSession.h"
 
 namespace qm::test {
 
@@ -35,14 +34,14 @@ public:
     explicit DesktopRig(Resources* resources = nullptr, int width = 1280, int height = 720,
                         bool firstStartWarning = false)
         : files_(defaultAssetRoots()), resources_(resources ? *resources : files_) {
-        Parameters::resetForTests();
-        Parameters::configure(store_, language_);
-        AdsManager::resetForTests();
-        AdsManager::configure(&adUnit_, &placement_);
-        engine_ =
-            std::make_unique<Engine>(resources_, Services{&store_, &analytics_, &language_, &adUnit_, &placement_});
-        engine_->setErrorStream(errors);
-        registerGameScenes(*engine_);
+        session_.emplace(SessionSetup{
+            .resources = resources_,
+            .store = store_,
+            .deviceLanguage = language_,
+            .analytics = &analytics_,
+            .errors = &errors,
+        });
+        engine_ = &session_->engine();
         desktop::DesktopOptions options;
         options.headless = true;
         options.window.width = width;
@@ -51,19 +50,16 @@ public:
         options.hints = false;
         options.firstStartWarning = firstStartWarning;
         options.pictures = files_.picturePaths();
-        options.ads = {&adUnit_, &placement_};
+        options.ads = {session_->offlineAdUnit(), session_->offlinePlacement()};
         app_ = std::make_unique<desktop::DesktopApp>(*engine_, resources_, options, errors);
-        runOnFrameLoop(*engine_, {&adUnit_.callbacks(), &placement_.callbacks()});
     }
     ~DesktopRig() {
         app_.reset();
-        engine_.reset();
-        AdsManager::resetForTests();
-        Parameters::resetForTests();
+        session_.reset();
     }
 
     Engine& engine() { return *engine_; }
-    OfflineAdUnitSdk& adUnit() { return adUnit_; }
+    OfflineAdUnitSdk& adUnit() { return *session_->offlineAdUnit(); }
     desktop::DesktopApp& app() { return *app_; }
     SceneObject& at(const std::string& path) {
         SceneObject* o = engine_->root()->find(path);
@@ -158,12 +154,11 @@ public:
 private:
     FileResources files_;
     Resources& resources_;
-    OfflineAdUnitSdk adUnit_;
-    OfflinePlacementSdk placement_;
     MemoryStore store_;
     RecordingAnalytics analytics_;
     FixedDeviceLanguage language_{SystemLanguage::English};
-    std::unique_ptr<Engine> engine_;
+    std::optional<GameSession> session_;
+    Engine* engine_ = nullptr;  // the session's
     std::unique_ptr<desktop::DesktopApp> app_;
     std::uint64_t focusedFrames_ = 0;
 };

@@ -127,5 +127,27 @@ TEST_F(SceneObjects, addingAComponentAgainKeepsTheOneThereIs) {
     EXPECT_EQ(firstDoor->audio(), nullptr);
 }
 
+// Two kinds of script, one deriving from the other, and one unrelated.
+class Lock : public Script {};
+class TimeLock : public Lock {};
+class Chime : public Script {};
+
+TEST_F(SceneObjects, aScriptIsFoundByItsTypeOrABaseOfItOnTheObjectItself) {
+    Chime& chime = firstDoor->addScript<Chime>();
+    TimeLock& timeLock = firstDoor->addScript<TimeLock>();
+    firstDoor->addScript<Lock>();
+    panelDoor->addScript<Lock>();
+
+    EXPECT_EQ(firstDoor->script<Chime>(), &chime);
+    EXPECT_EQ(firstDoor->script<TimeLock>(), &timeLock);
+    // The first that is one: the TimeLock was added before the plain Lock.
+    EXPECT_EQ(firstDoor->script<Lock>(), &timeLock);
+    EXPECT_EQ(firstDoor->script<Script>(), &chime);
+    // Neither the object's children nor its parent are looked at.
+    EXPECT_EQ(panel->script<Lock>(), nullptr);
+    EXPECT_EQ(knob->script<Lock>(), nullptr);
+    EXPECT_EQ(bell->script<Script>(), nullptr);
+}
+
 }  // namespace
 }  // namespace qm::test

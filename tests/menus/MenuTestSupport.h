@@ -22,7 +22,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/services/AdSdks.h"
 #include "scenes/SceneBuilders.h"
-#include "services/AdsManager.h"
+#include "session/GameSession.h"
 #include "settings/Parameters.h"
 #include "settings/SettingsKeys.h"
 
@@ -125,24 +125,14 @@ using Banners = std::vector<BannerAnchor>;
 
 class MenuTest : public ::testing::Test {
 protected:
-    MenuTest() {
-        Parameters::resetForTests();
-        Parameters::configure(store, device);
-        AdsManager::resetForTests();
-        AdsManager::configure(&ads, nullptr);
-        engine.setErrorStream(errors);
-        // The game's scene list, in its order; only the front end's scenes are built.
+    // The game's scene list, in its order; only the front end's scenes are built.
+    static void frontEndScenes(Engine& engine) {
         const auto empty = [](SceneObject&, Engine&) {};
         engine.addScene("StartScene", buildStartScene);
         for (int night = 1; night <= 7; ++night) engine.addScene("Night" + std::to_string(night), empty);
         engine.addScene("EndlessNight", empty);
         engine.addScene("CustomNightmare", empty);
         engine.addScene("MenuExtras", buildMenuExtrasScene);
-        engine.random().reseed(7);
-    }
-    ~MenuTest() override {
-        AdsManager::resetForTests();
-        Parameters::resetForTests();
     }
 
     // Progress of earlier runs, as the office and the endless night store it.
@@ -183,9 +173,7 @@ protected:
 
     template <class T>
     T& script(std::string_view path) const {
-        for (const auto& s : object(path).scripts()) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-        }
+        if (T* found = object(path).script<T>()) return *found;
         ADD_FAILURE() << "no such script on " << path;
         std::abort();
     }
@@ -202,8 +190,19 @@ protected:
     WatchedAnalytics analytics;
     BannerWatch ads;
     FixedDeviceLanguage device{SystemLanguage::English};
-    Engine engine{resources, Services{&store, &analytics, &device}};
     std::ostringstream errors;
+    GameSession session{SessionSetup{
+        .resources = resources,
+        .store = store,
+        .deviceLanguage = device,
+        .analytics = &analytics,
+        .advertising = Advertising::Given,
+        .adUnitSdk = &ads,
+        .seed = 7,
+        .errors = &errors,
+        .scenes = frontEndScenes,
+    }};
+    Engine& engine = session.engine();
     HeadlessDriver driver{engine};
 };
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,7 @@
 #include "platform/services/DeviceLanguage.h"
 #include "platform/services/ShareBridge.h"
 #include "platform/store/MemoryStore.h"
-#include "scenes/GameScenes.h"
-#include "settings/Parameters.h"
+#include "session/GameSession.h"
 
 namespace qm::testing {
 
@@ -27,24 +27,30 @@ protected:
         resources.lengths["audio/enemy voice/polly run"] = 3.5;
         resources.lengths["audio/office/phone ring"] = 6.0;
     }
-    ~ModeTest() override { Parameters::resetForTests(); }
+    ~ModeTest() override {
+        driver.reset();
+        session.reset();
+    }
 
     // A fresh run on `scene` at `difficulty`, over what the test put in `store` (kept).
     template <class Night>
     Night& startMode(const std::string& scene, std::uint64_t seed = 1,
                      DifficultyLevel difficulty = DifficultyLevel::Normal) {
         driver.reset();
-        engine.reset();
+        session.reset();
         analytics.events.clear();
         shareBridge.messages.clear();
-        Parameters::resetForTests();
-        Parameters::configure(store, language);
-        Parameters::Difficulty = difficulty;
-        engine = std::make_unique<Engine>(resources,
-                                          Services{&store, &analytics, &language, nullptr, nullptr, &shareBridge});
-        registerGameScenes(*engine);
-        driver = std::make_unique<HeadlessDriver>(*engine, frameDt);
-        engine->random().reseed(seed);
+        session.emplace(SessionSetup{
+            .resources = resources,
+            .store = store,
+            .deviceLanguage = language,
+            .analytics = &analytics,
+            .advertising = Advertising::Given,
+            .share = &shareBridge,
+            .difficulty = difficulty,
+            .seed = seed,
+        });
+        driver = std::make_unique<HeadlessDriver>(session->engine(), frameDt);
         EXPECT_TRUE(driver->start(scene));
         gc = script<GameController>("GameController");
         EXPECT_NE(gc, nullptr);
@@ -56,11 +62,7 @@ protected:
     template <class T>
     T* script(const std::string& path) const {
         SceneObject* o = driver->find(path);
-        if (!o) return nullptr;
-        for (const auto& s : o->scripts()) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        }
-        return nullptr;
+        return o ? o->script<T>() : nullptr;
     }
 
     bool shown(const std::string& path) const {
@@ -125,7 +127,7 @@ protected:
     RecordingAnalytics analytics;
     FixedDeviceLanguage language{SystemLanguage::English};
     RecordingShareBridge shareBridge;
-    std::unique_ptr<Engine> engine;
+    std::optional<GameSession> session;
     std::unique_ptr<HeadlessDriver> driver;
     GameController* gc = nullptr;
 };

@@ -59,7 +59,6 @@ TEST_P(Endurance, randomTappingEndsTheNightExactlyOnceWithSaneState) {
     const std::vector<std::string> paths = controls();
     for (int seed = 1; seed <= nightsPerCase(); ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        Parameters::Difficulty = c.difficulty;
         // The player's own dice, apart from the game's generator.
         Random player(1000 + static_cast<std::uint64_t>(seed));
         startNightAt(c.night, static_cast<std::uint64_t>(seed), c.difficulty, 1.0 / 30);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "enemies/NightController.h"
@@ -14,8 +15,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/DeviceLanguage.h"
 #include "platform/store/MemoryStore.h"
-#include "scenes/GameScenes.h"
-#include "settings/Parameters.h"
+#include "session/GameSession.h"
 
 namespace qm::testing {
 
@@ -25,23 +25,29 @@ protected:
         resources.lengths["audio/enemy voice/polly run"] = 3.5;
         resources.lengths["audio/office/phone ring"] = 6.0;
     }
-    ~NightTest() override { Parameters::resetForTests(); }
+    ~NightTest() override {
+        driver.reset();
+        session.reset();
+    }
 
     // A fresh run of the game (store, events and clock start anew) on `scene`.
     template <class Night>
-    Night& startNight(const std::string& scene, std::uint64_t seed = 1) {
-        const DifficultyLevel difficulty = Parameters::Difficulty;
+    Night& startNight(const std::string& scene, std::uint64_t seed = 1,
+                      DifficultyLevel difficulty = DifficultyLevel::Easy) {
         driver.reset();
-        engine.reset();
+        session.reset();
         store = MemoryStore();
         analytics.events.clear();
-        Parameters::resetForTests();
-        Parameters::configure(store, language);
-        Parameters::Difficulty = difficulty;
-        engine = std::make_unique<Engine>(resources, Services{&store, &analytics, &language});
-        registerGameScenes(*engine);
-        driver = std::make_unique<HeadlessDriver>(*engine, frameDt);
-        engine->random().reseed(seed);
+        session.emplace(SessionSetup{
+            .resources = resources,
+            .store = store,
+            .deviceLanguage = language,
+            .analytics = &analytics,
+            .advertising = Advertising::Given,
+            .difficulty = difficulty,
+            .seed = seed,
+        });
+        driver = std::make_unique<HeadlessDriver>(session->engine(), frameDt);
         EXPECT_TRUE(driver->start(scene));
         gc = script<GameController>("GameController");
         auto* night = script<Night>("Night");
@@ -52,7 +58,7 @@ protected:
     // Night `n` at `difficulty`, stepping at `dt`.
     void startNightAt(int n, std::uint64_t seed, DifficultyLevel difficulty, double dt) {
         frameDt = dt;
-        startNight<NightController>("Night" + std::to_string(n), seed);
+        startNight<NightController>("Night" + std::to_string(n), seed, difficulty);
         EXPECT_EQ(gc->Difficulty, difficulty);
     }
 
@@ -63,11 +69,7 @@ protected:
     template <class T>
     T* script(const std::string& path) const {
         SceneObject* o = driver->find(path);
-        if (!o) return nullptr;
-        for (const auto& s : o->scripts()) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        }
-        return nullptr;
+        return o ? o->script<T>() : nullptr;
     }
 
     bool shown(const std::string& path) const {
@@ -96,7 +98,7 @@ protected:
     MemoryStore store;
     RecordingAnalytics analytics;
     FixedDeviceLanguage language{SystemLanguage::English};
-    std::unique_ptr<Engine> engine;
+    std::optional<GameSession> session;
     std::unique_ptr<HeadlessDriver> driver;
     GameController* gc = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "OfficeFixture.h"
 #include "settings/Localization.h"
+#include "settings/Parameters.h"
 
 namespace qm::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -26,9 +27,8 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/DeviceLanguage.h"
 #include "platform/store/MemoryStore.h"
-#include "scenes/GameScenes.h"
 #include "scenes/OfficeScene.h"
-#include "settings/Parameters.h"
+#include "session/GameSession.h"
 #include "settings/SettingsKeys.h"
 
 namespace qm {
@@ -104,8 +104,7 @@ protected:
     }
     ~OfficeTest() override {
         driver.reset();
-        engine.reset();
-        Parameters::resetForTests();
+        session.reset();
     }
 
     // Plays on the game's own pictures and sounds instead of stand-ins.
@@ -132,7 +131,7 @@ protected:
 
     // The same on the game's own scene list, whose nights hold the story scripts.
     void startGameScene(const std::string& scene, DifficultyLevel difficulty = DifficultyLevel::Normal) {
-        restart(difficulty, 1, [](Engine& e) { registerGameScenes(e); });
+        restart(difficulty, 1, {});
         EXPECT_TRUE(driver->start(scene));
         gc = script<GameController>("GameController");
         night = nullptr;
@@ -142,11 +141,7 @@ protected:
     template <class T>
     T* script(std::string_view path) const {
         SceneObject* o = driver->find(path);
-        if (!o) return nullptr;
-        for (const auto& s : o->scripts()) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        }
-        return nullptr;
+        return o ? o->script<T>() : nullptr;
     }
 
     // --- What the player sees and does ------------------------------------------------
@@ -219,26 +214,33 @@ protected:
     RecordingAnalytics analytics;
     FixedDeviceLanguage language{SystemLanguage::English};
     std::ostringstream errors;
-    std::unique_ptr<Engine> engine;
+    std::optional<GameSession> session;
+    Engine* engine = nullptr;  // the session's
     std::unique_ptr<HeadlessDriver> driver;
     OfficeScene office;
     PlainNight* night = nullptr;
     GameController* gc = nullptr;
 
 private:
-    void restart(DifficultyLevel difficulty, std::uint64_t seed, const std::function<void(Engine&)>& scenes) {
+    // `scenes` empty: the game's own list.
+    void restart(DifficultyLevel difficulty, std::uint64_t seed, std::function<void(Engine&)> scenes) {
         driver.reset();
-        engine.reset();
+        session.reset();
         analytics.events.clear();
-        Parameters::resetForTests();
-        Parameters::configure(store, language);
-        Parameters::Difficulty = difficulty;
         Resources& resources = files ? static_cast<Resources&>(*files) : fake;
-        engine = std::make_unique<Engine>(resources, Services{&store, &analytics, &language});
-        engine->setErrorStream(errors);
-        scenes(*engine);
+        session.emplace(SessionSetup{
+            .resources = resources,
+            .store = store,
+            .deviceLanguage = language,
+            .analytics = &analytics,
+            .advertising = Advertising::Given,
+            .difficulty = difficulty,
+            .seed = seed,
+            .errors = &errors,
+            .scenes = std::move(scenes),
+        });
+        engine = &session->engine();
         driver = std::make_unique<HeadlessDriver>(*engine, frameDt);
-        engine->random().reseed(seed);
     }
 };
 

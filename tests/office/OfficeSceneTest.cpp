@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "OfficeFixture.h"
+#include "settings/Parameters.h"
 
 namespace qm::test {
 namespace {

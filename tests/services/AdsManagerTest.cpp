@@ -10,6 +10,7 @@
 #include "menus/MenuExtras.h"
 #include "menus/StartSceneController.h"
 #include "services/AdUnitAds.h"
+#include "services/AdsManager.h"
 #include "services/PlacementAdsManager.h"
 
 namespace qm::test {
@@ -266,7 +267,7 @@ TEST_F(Ads, retriesStopOnceThePlacementHasLoadedAndItIsShownWhenTheNightEnds) {
 }
 
 TEST_F(Ads, withoutSdksEveryOperationDoesNothingAndTheGameGoesOn) {
-    AdsManager::resetForTests();
+    AdsManager::reset();
     ASSERT_TRUE(driver.start("StartScene"));
     goTo("Night1");
     driver.advance(5);

@@ -19,9 +19,7 @@
 #include "platform/services/DeviceLanguage.h"
 #include "platform/services/ShareBridge.h"
 #include "platform/store/MemoryStore.h"
-#include "scenes/GameScenes.h"
-#include "services/AdsManager.h"
-#include "settings/Parameters.h"
+#include "session/GameSession.h"
 
 namespace qm::test {
 
@@ -30,18 +28,6 @@ protected:
     GameTest() {
         resources.lengths["audio/office/phone ring"] = 6.0;
         resources.lengths["audio/enemy voice/polly run"] = 3.5;
-        Parameters::resetForTests();
-        Parameters::configure(store, language);
-        AdsManager::resetForTests();
-        AdsManager::configure(&adUnit, &placement);
-        engine.setErrorStream(errors);
-        registerGameScenes(engine);
-        runOnFrameLoop(engine, {&adUnit.callbacks(), &placement.callbacks()});
-        engine.random().reseed(3);
-    }
-    ~GameTest() override {
-        AdsManager::resetForTests();
-        Parameters::resetForTests();
     }
 
     // Loads `scene` the way a button does: asked for during a frame, there at its end.
@@ -54,11 +40,7 @@ protected:
     template <class T>
     T& script(std::string_view path) const {
         SceneObject* o = driver.find(path);
-        if (o) {
-            for (const auto& s : o->scripts()) {
-                if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-            }
-        }
+        if (T* found = o ? o->script<T>() : nullptr) return *found;
         ADD_FAILURE() << "no such script at " << path;
         std::abort();
     }
@@ -76,16 +58,25 @@ protected:
         return n;
     }
 
-    // Declared before the engine, which holds them and is destroyed first.
-    OfflineAdUnitSdk adUnit;
-    OfflinePlacementSdk placement;
+    // Declared before the session, which holds them and is destroyed first.
     RecordingShareBridge share;
     FakeResources resources;
     MemoryStore store;
     RecordingAnalytics analytics;
     FixedDeviceLanguage language{SystemLanguage::English};
-    Engine engine{resources, Services{&store, &analytics, &language, &adUnit, &placement, &share}};
     std::ostringstream errors;
+    GameSession session{SessionSetup{
+        .resources = resources,
+        .store = store,
+        .deviceLanguage = language,
+        .analytics = &analytics,
+        .share = &share,
+        .seed = 3,
+        .errors = &errors,
+    }};
+    Engine& engine = session.engine();
+    OfflineAdUnitSdk& adUnit = *session.offlineAdUnit();
+    OfflinePlacementSdk& placement = *session.offlinePlacement();
     HeadlessDriver driver{engine};
 };
 

@@ -55,7 +55,7 @@ constexpr std::string_view kKeysNoTableHas[] = {
 TEST_F(FreshRun, eachKeyShowsItsTextOrTheEnglishOneOrNothing) {
     for (const LookupCase& c : kLookups) {
         SCOPED_TRACE(std::string(c.language) + " / \"" + std::string(c.key) + "\"");
-        Parameters::resetForTests();
+        Parameters::reset();
         store = MemoryStore();
         EXPECT_EQ(startWithStored(c.language).localize(c.key), c.expected);
     }
@@ -95,7 +95,7 @@ TEST_F(FreshRun, aStoredLanguageThatIsNoneOfTheEightShowsNothingAtAll) {
     };
     for (std::string_view name : names) {
         SCOPED_TRACE("stored \"" + std::string(name) + "\"");
-        Parameters::resetForTests();
+        Parameters::reset();
         store = MemoryStore();
         Localization& l10n = startWithStored(name);
         EXPECT_EQ(l10n.Language(), name);
@@ -146,7 +146,7 @@ constexpr FirstStartCase kFirstStarts[] = {
 TEST_F(FreshRun, theFirstStartStoresTheDevicesLanguageAndShowsItAtOnce) {
     for (const FirstStartCase& c : kFirstStarts) {
         SCOPED_TRACE(std::string(systemLanguageName(c.device)));
-        Parameters::resetForTests();
+        Parameters::reset();
         store = MemoryStore();
         Localization& l10n = startOn(c.device);
         EXPECT_EQ(storedLanguage(), c.stored);
@@ -159,7 +159,7 @@ TEST_F(FreshRun, aStoredLanguageIsKeptWhateverTheDeviceSays) {
     const std::string_view names[] = {"English", "हिन्दी", "Klingon", ""};
     for (std::string_view name : names) {
         SCOPED_TRACE("stored \"" + std::string(name) + "\"");
-        Parameters::resetForTests();
+        Parameters::reset();
         store = MemoryStore();
         store.setString(keys::kLanguage, name);
         EXPECT_EQ(startOn(SystemLanguage::Russian).Language(), name);
@@ -209,7 +209,7 @@ TEST_F(FreshRun, aTranslatedTextStaysValidAfterTheLanguageAndTheRunEnd) {
     ASSERT_FALSE(copy.empty());
 
     l10n.Language("English");
-    Parameters::resetForTests();
+    Parameters::reset();
     EXPECT_EQ(shown, copy);
 }
 

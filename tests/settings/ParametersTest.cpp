@@ -13,7 +13,7 @@ TEST_F(FreshRun, aRunStartsAtEasyWhateverTheLastRunPlayed) {
     startOn(SystemLanguage::English);
     EXPECT_EQ(Parameters::Difficulty, DifficultyLevel::Hard);
 
-    Parameters::resetForTests();
+    Parameters::reset();
     EXPECT_EQ(Parameters::Difficulty, DifficultyLevel::Easy);
 }
 
@@ -50,7 +50,7 @@ TEST_F(FreshRun, configuringAnotherStoreStartsTheLanguageFromThatStore) {
 
     EXPECT_EQ(other.getString(keys::kLanguage), "Español");
     EXPECT_EQ(storedLanguage(), "हिन्दी");
-    Parameters::resetForTests();  // before `other` goes
+    Parameters::reset();  // before `other` goes
 }
 
 using ParametersDeathTest = FreshRun;

@@ -16,8 +16,8 @@ namespace qm::test {
 
 class FreshRun : public ::testing::Test {
 protected:
-    void SetUp() override { Parameters::resetForTests(); }
-    void TearDown() override { Parameters::resetForTests(); }
+    void SetUp() override { Parameters::reset(); }
+    void TearDown() override { Parameters::reset(); }
 
     // Starts the run's Localization on a device set to `language`.
     Localization& startOn(SystemLanguage language) {
@@ -34,7 +34,7 @@ protected:
 
     // Ends this run of the app and starts the next one over the same store.
     Localization& restartOn(SystemLanguage language) {
-        Parameters::resetForTests();
+        Parameters::reset();
         return startOn(language);
     }
 

@@ -33,10 +33,10 @@ std::string description(const char* language, const char* key) {
     MemoryStore store;
     store.setString("Language", language);
     FixedDeviceLanguage device(SystemLanguage::English);
-    Parameters::resetForTests();
+    Parameters::reset();
     Parameters::configure(store, device);
     std::string text(Parameters::Localization().localize(key));
-    Parameters::resetForTests();
+    Parameters::reset();
     return text;
 }
 

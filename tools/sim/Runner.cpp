@@ -4,9 +4,6 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Script.h"
-#include "scenes/GameScenes.h"
-#include "services/AdsManager.h"
-#include "settings/Parameters.h"
 
 namespace qm::sim {
 
@@ -46,13 +43,20 @@ Runner::Runner(const Options& options, Resources& resources, SettingsStore& stor
       trace_(trace),
       deviceLanguage_(options.deviceLanguage),
       share_(clipboard_, [this](const std::string& notice) { writeNotice(notice); }),
-      engine_(resources, Services{&store, this, &deviceLanguage_, &adUnit_, &placement_, &share_}),
+      session_(SessionSetup{
+          .resources = resources,
+          .store = store,
+          .deviceLanguage = deviceLanguage_,
+          .analytics = this,
+          .share = &share_,
+          .difficulty = options.difficulty,
+          .seed = options.seed,
+          .scenes = std::move(scenes),
+      }),
+      engine_(session_.engine()),
+      adUnit_(*session_.offlineAdUnit()),
+      placement_(*session_.offlinePlacement()),
       policy_(options.policy) {
-    // As on a fresh start of the game, with this run's store and device language.
-    Parameters::resetForTests();
-    Parameters::configure(store_, deviceLanguage_);
-    Parameters::Difficulty = options_.difficulty;
-
     // The offline networks, as the desktop has them; --ads fail takes them down.
     if (options_.ads == AdsMode::Fail) {
         for (OfflineAdNetwork* network :
@@ -62,9 +66,6 @@ Runner::Runner(const Options& options, Resources& resources, SettingsStore& stor
             network->failures.allShows = true;
         }
     }
-    AdsManager::resetForTests();
-    AdsManager::configure(&adUnit_, &placement_);
-    runOnFrameLoop(engine_, {&adUnit_.callbacks(), &placement_.callbacks()});
 
     // Before the first scene there is only what lies around the game to read.
     view_.engine = &engine_;
@@ -73,24 +74,15 @@ Runner::Runner(const Options& options, Resources& resources, SettingsStore& stor
 
     // A device, not the development environment: the share sheet step runs.
     engine_.setDevelopmentEnvironment(false);
-    engine_.random().reseed(options_.seed);
     engine_.setAudioObserver(this);
     engine_.onSceneStarted = [this](const std::string&, int) { sceneStarted(); };
     engine_.onSceneRefused = [this](const std::string&) { refused_ = true; };
-    if (scenes) {
-        scenes(engine_);
-    } else {
-        registerGameScenes(engine_);
-    }
 }
 
+// The session's end resets Parameters and the advertising adapters.
 Runner::~Runner() {
     if (watch_) watch_->disarm();
     engine_.setAudioObserver(nullptr);
-    // Parameters and the advertising adapters must not keep pointing at this run's
-    // store, device language and networks.
-    AdsManager::resetForTests();
-    Parameters::resetForTests();
 }
 
 bool Runner::hasScene() const { return engine_.sceneIndex(options_.scene) >= 0; }

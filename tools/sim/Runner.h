@@ -24,6 +24,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/DeviceLanguage.h"
 #include "platform/services/ShareBridge.h"
+#include "session/GameSession.h"
 
 namespace qm::sim {
 
@@ -140,9 +141,10 @@ private:
     FixedDeviceLanguage deviceLanguage_;
     MemoryClipboard clipboard_;
     RunShareBridge share_;
-    OfflineAdUnitSdk adUnit_;
-    OfflinePlacementSdk placement_;
-    Engine engine_;
+    GameSession session_;
+    Engine& engine_;
+    OfflineAdUnitSdk& adUnit_;
+    OfflinePlacementSdk& placement_;
     SceneView view_;
     SceneWatch* watch_ = nullptr;
     const Action* currentAction_ = nullptr;

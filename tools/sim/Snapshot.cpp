@@ -411,19 +411,16 @@ SceneView SceneView::of(const Engine& engine, const SettingsStore& settings, Run
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
-        for (const auto& script : o->scripts()) {
-            if (!view.controller) view.controller = dynamic_cast<const GameController*>(script.get());
-            if (!view.night) view.night = dynamic_cast<const NightController*>(script.get());
-            if (!view.callText) view.callText = dynamic_cast<const CallTextScript*>(script.get());
-            const Script* sc = script.get();
-            if (!view.night1) view.night1 = dynamic_cast<const Night1*>(sc);
-            if (!view.night3) view.night3 = dynamic_cast<const Night3*>(sc);
-            if (!view.night5) view.night5 = dynamic_cast<const Night5*>(sc);
-            if (!view.night6) view.night6 = dynamic_cast<const Night6*>(sc);
-            if (!view.menu) view.menu = dynamic_cast<const StartSceneController*>(sc);
-            if (!view.extras) view.extras = dynamic_cast<const MenuExtras*>(sc);
-            if (!view.endless) view.endless = dynamic_cast<const EndlessGameController*>(sc);
-        }
+        if (!view.controller) view.controller = o->script<GameController>();
+        if (!view.night) view.night = o->script<NightController>();
+        if (!view.callText) view.callText = o->script<CallTextScript>();
+        if (!view.night1) view.night1 = o->script<Night1>();
+        if (!view.night3) view.night3 = o->script<Night3>();
+        if (!view.night5) view.night5 = o->script<Night5>();
+        if (!view.night6) view.night6 = o->script<Night6>();
+        if (!view.menu) view.menu = o->script<StartSceneController>();
+        if (!view.extras) view.extras = o->script<MenuExtras>();
+        if (!view.endless) view.endless = o->script<EndlessGameController>();
         for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(&o->childAt(i));
     }
     if (view.controller && view.controller->camMenu) view.whiteNoise = view.controller->camMenu->child("WhiteNoise");

@@ -1,21 +1,22 @@
 // The game as the desktop runs it: the asset files, the player's store, the analytics
-// file, the device language, both offline advertising networks and the clipboard share
-// sheet, handed to an engine with the game's scene list. Screenshots (and tests) use an
-// in-memory store and keep analytics in memory, so they never touch the player's files.
+// file, the device language and the clipboard, handed to a GameSession that wires the
+// offline advertising networks, the share sheet and the engine with the game's scene
+// list. Screenshots (and tests) use an in-memory store and keep analytics in memory, so
+// they never touch the player's files.
 #pragma once
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
-#include "platform/services/AdSdks.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/ShareBridge.h"
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/SdlClipboard.h"
 #include "frontends/desktop/SdlDeviceLanguage.h"
 #include "platform/store/SettingsStore.h"
+#include "session/GameSession.h"
 
 namespace qm {
 
@@ -28,11 +29,11 @@ public:
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return session_->engine(); }
     FileResources& resources() { return resources_; }
     SettingsStore& store() { return *store_; }
-    desktop::HouseAds houseAds() { return {&adUnit_, &placement_}; }
-    // Routes the advertising networks' callbacks and the share sheet's notices to the app.
+    desktop::HouseAds houseAds() { return {session_->offlineAdUnit(), session_->offlinePlacement()}; }
+    // Routes the share sheet's notices to the app.
     void attach(desktop::DesktopApp& app);
 
 private:
@@ -40,12 +41,10 @@ private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AnalyticsService> analytics_;
     desktop::SdlDeviceLanguage language_;
-    OfflineAdUnitSdk adUnit_;
-    OfflinePlacementSdk placement_;
     desktop::SdlClipboard clipboard_;
     desktop::DesktopApp* app_ = nullptr;
-    ClipboardShareBridge share_;
-    std::unique_ptr<Engine> engine_;
+    // Last, so it ends before the store, the analytics file and the clipboard it uses.
+    std::optional<GameSession> session_;
 };
 
 }  // namespace qm

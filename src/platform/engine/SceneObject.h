@@ -96,6 +96,14 @@ public:
         return ref;
     }
     const std::vector<std::unique_ptr<Script>>& scripts() const { return scripts_; }
+    // The first script on this object that is a T (or derives from one), or nullptr.
+    template <class T>
+    T* script() const {
+        for (const auto& s : scripts_) {
+            if (auto* found = dynamic_cast<T*>(s.get())) return found;
+        }
+        return nullptr;
+    }
 
     // Taps: an object takes taps when it has a button, a toggle, a tap handler, or blocks
     // taps (a panel over what lies under it). Plain pictures let taps through.
