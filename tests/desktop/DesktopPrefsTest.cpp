@@ -1,11 +1,15 @@
 // The window's preferences file: read back as written, held to sane sizes, untouched
-// by lines it does not know, and replaced whole.
+// by lines it does not know, replaced whole, and a bad one told and kept aside.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "frontends/desktop/DesktopPrefs.h"
 
@@ -56,6 +60,90 @@ TEST_F(PrefsFile, aDirectoryInItsPlaceIsToldAndGivesTheDefaults) {
     EXPECT_FALSE(saveDesktopPrefs(dir / "desktop.ini", DesktopPrefs{}, err));
 }
 
+TEST_F(PrefsFile, aNamedPipeInItsPlaceIsRefusedUnopenedAndLeftAlone) {
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "desktop.ini";
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    alarm(20);  // opening the pipe to read it would wait for a writer forever
+    EXPECT_EQ(loadDesktopPrefs(file, err), DesktopPrefs{});
+    EXPECT_EQ(err.str(), "quillmarsh: " + file.string() + " is a named pipe, not a file; using the defaults\n");
+    EXPECT_FALSE(saveDesktopPrefs(file, DesktopPrefs{}, err));
+    alarm(0);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string bytes;
+    DesktopPrefs expected;  // what the game goes on with
+    const char* problem;    // part of the one line that tells it
+    friend void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+DesktopPrefs withVolume(int master) {
+    DesktopPrefs p;
+    p.masterVolume = master;
+    return p;
+}
+
+const BadFileCase kBadFiles[] = {
+    {"garbage",
+     std::string("\x7f"
+                 "ELF\0\x02\x01 binary\n",
+                 14),
+     {},
+     "line 1: not a setting"},
+    {"wrongType", "[options]\nmasterVolume=loud\n", {}, "line 2: masterVolume has a value"},
+    {"goodBesideBad", "masterVolume=40\ncaptions=maybe\n", withVolume(40), "line 2: captions"},
+    {"badMode", "mode=sideways\n", {}, "line 1: mode"},
+    {"tooBig", std::string(70 * 1024, '#'), {}, "holds more than 65536 bytes"},
+};
+
+class BadPrefsFile : public PrefsFile, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadPrefsFile, isToldOnceAndKeptAsideWhileTheGoodFileReplacesIt) {
+    const BadFileCase& c = GetParam();
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "desktop.ini";
+    std::ofstream(file, std::ios::binary) << c.bytes;
+
+    EXPECT_EQ(loadDesktopPrefs(file, err), c.expected);
+    const std::string said = err.str();
+    EXPECT_NE(said.find(c.problem), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // The bad file is kept whole under its aside name, which the message gives.
+    std::vector<std::filesystem::path> aside;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(aside[0].filename().string().starts_with("desktop.ini.corrupt-")) << aside[0];
+    EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);
+
+    // Saving at exit writes a good file and leaves the kept one alone; it then reads cleanly.
+    std::ostringstream later;
+    ASSERT_TRUE(saveDesktopPrefs(file, c.expected, later)) << later.str();
+    EXPECT_EQ(loadDesktopPrefs(file, later), c.expected);
+    EXPECT_TRUE(std::filesystem::exists(aside[0]));
+    EXPECT_EQ(later.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, BadPrefsFile, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFile, anUnreadableFileIsToldAndKeptAside) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "desktop.ini";
+    std::ofstream(file) << "width=1600\n";
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    EXPECT_EQ(loadDesktopPrefs(file, err), DesktopPrefs{});
+    EXPECT_NE(err.str().find("Permission denied"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 struct ParseCase {
     const char* text;
     DesktopPrefs expected;
@@ -67,6 +155,17 @@ const ParseCase kParse[] = {
     {"width=10\nheight=99999\n", window(DesktopPrefs::kMinWidth, DesktopPrefs::kMaxSide, false)},
     {"width=wide\nheight=\nmode=sideways\ncolour=red\n", {}},
     {"# a comment\nwidth=1300x\n", {}},
+    // Numbers beyond int are held at the nearer end, not dropped for the default.
+    {"width=99999999999999999999\nheight=-99999999999\n",
+     window(DesktopPrefs::kMaxSide, DesktopPrefs::kMinHeight, false)},
+    {"masterVolume=-99999999999\nmusicVolume=99999999999\neffectsVolume=-0\n",
+     [] {
+         DesktopPrefs p;
+         p.masterVolume = 0;
+         p.musicVolume = DesktopPrefs::kMaxVolume;
+         p.effectsVolume = 0;
+         return p;
+     }()},
 };
 
 class PrefsText : public ::testing::TestWithParam<ParseCase> {};

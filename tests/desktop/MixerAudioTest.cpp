@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -100,26 +101,35 @@ TEST_F(Mixer, aMissingOrBrokenSoundPlaysNothingAndIsToldOnce) {
     public:
         using FileResources::FileResources;
         std::filesystem::path junk;
+        std::filesystem::path pipe;
         std::filesystem::path soundFile(std::string_view path) const override {
             if (path == "broken") return junk;
             if (path == "gone") return "/nonexistent/gone.wav";
+            if (path == "pipe") return pipe;
             return FileResources::soundFile(path);
         }
     };
     Broken broken{defaultAssetRoots()};
     broken.junk = std::filesystem::temp_directory_path() / ("qm-broken-" + std::to_string(::getpid()) + ".wav");
     std::ofstream(broken.junk) << "RIFF and nothing else";
+    broken.pipe = std::filesystem::path(broken.junk).replace_extension(".pipe.wav");
+    ASSERT_EQ(mkfifo(broken.pipe.c_str(), 0600), 0);
+    alarm(20);  // reading the pipe as a sound would wait for a writer forever
     audio.reset();
     audio = std::make_unique<MixerAudio>(broken, err);
     for (int i = 0; i < 3; ++i) {
         send(PlayKind::OneShot, 1, "broken");
         send(PlayKind::Play, 1, "gone");
         send(PlayKind::OneShot, 1, "nothing at all");
+        send(PlayKind::OneShot, 1, "pipe");
     }
+    alarm(0);
     EXPECT_EQ(audio->voicesOf(1), 0);
     const std::string told = err.str();
-    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 3) << told;
+    EXPECT_NE(told.find("\"pipe\": is a named pipe"), std::string::npos) << told;
     std::filesystem::remove(broken.junk);
+    std::filesystem::remove(broken.pipe);
 }
 
 }  // namespace

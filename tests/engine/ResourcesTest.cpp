@@ -2,6 +2,7 @@
 // game's own files indexed from asset roots on disk.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -121,6 +122,11 @@ TEST(Resources, wavLengthReadsTheLengthOfAWaveFile) {
         EXPECT_EQ(wavLength(file), c.length);
     }
     EXPECT_EQ(wavLength(dir.path() / "absent.wav"), std::nullopt);
+    // A pipe in a sound's place is refused unopened: opening it would wait for a writer.
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.wav").c_str(), 0600), 0);
+    alarm(20);
+    EXPECT_EQ(wavLength(dir.path() / "pipe.wav"), std::nullopt);
+    alarm(0);
 }
 
 TEST(Resources, fileResourcesIndexPicturesAndSoundsByPathWithoutExtensionUnderEveryRoot) {

@@ -5,9 +5,13 @@
 // they never touch the player's files.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -21,6 +25,25 @@
 namespace qm {
 
 enum class PlayerFiles { Use, Leave };
+
+// The game's files as the desktop hands them to the engine: a picture the game asks for
+// and does not find is named once on the error stream, and a game with no pictures at
+// all says so once instead; the game goes on drawing what it has.
+class ToldMissingPictures final : public Resources {
+public:
+    ToldMissingPictures(const FileResources& files, const std::vector<std::filesystem::path>& roots, std::ostream& err);
+
+    bool hasPicture(std::string_view path) const override;
+    std::optional<double> soundLength(std::string_view path) const override { return files_.soundLength(path); }
+    std::filesystem::path pictureFile(std::string_view path) const override { return files_.pictureFile(path); }
+    std::filesystem::path soundFile(std::string_view path) const override { return files_.soundFile(path); }
+
+private:
+    const FileResources& files_;
+    std::ostream& err_;
+    bool none_;
+    mutable std::set<std::string, std::less<>> told_;
+};
 
 class DesktopGame {
 public:
@@ -37,7 +60,9 @@ public:
     void attach(desktop::DesktopApp& app);
 
 private:
+    std::vector<std::filesystem::path> roots_;
     FileResources resources_;
+    ToldMissingPictures told_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AnalyticsService> analytics_;
     desktop::SdlDeviceLanguage language_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -11,9 +12,14 @@
 
 #include <unistd.h>
 
+#include "platform/files/ReadableFile.h"
+#include "platform/files/SetAside.h"
+
 namespace qm::desktop {
 
 namespace {
+
+constexpr std::size_t kMaxPrefsBytes = 64 * 1024;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -21,12 +27,21 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// A whole number, saturated at the ends of int: "-99999999999" is as low as it gets.
 bool parseInt(std::string_view s, int& out) {
     int v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    if (end != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) return false;
+    if (ec == std::errc::result_out_of_range) v = s.front() == '-' ? INT_MIN : INT_MAX;
     out = v;
     return true;
+}
+
+int* volumeNamed(DesktopPrefs& prefs, std::string_view key) {
+    if (key == "masterVolume") return &prefs.masterVolume;
+    if (key == "musicVolume") return &prefs.musicVolume;
+    if (key == "effectsVolume") return &prefs.effectsVolume;
+    return nullptr;
 }
 
 bool parseBool(std::string_view s, bool& out) {
@@ -52,37 +67,50 @@ std::filesystem::path desktopPrefsFile() {
     return {};
 }
 
-DesktopPrefs parseDesktopPrefs(const std::string& text) {
+DesktopPrefs parseDesktopPrefs(const std::string& text, std::string* problem) {
     DesktopPrefs prefs;
     std::istringstream in(text);
     std::string raw;
+    int lineNumber = 0;
+    auto complain = [&](std::string_view what) {
+        if (problem && problem->empty()) *problem = "line " + std::to_string(lineNumber) + ": " + std::string(what);
+    };
     while (std::getline(in, raw)) {
+        ++lineNumber;
         const std::string_view line = trim(raw);
         if (line.empty() || line.front() == '#' || line.front() == ';' || line.front() == '[') continue;
         const auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos) {
+            complain("not a setting");
+            continue;
+        }
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
         int n = 0;
-        if (key == "width" && parseInt(value, n)) {
-            prefs.width = std::clamp(n, DesktopPrefs::kMinWidth, DesktopPrefs::kMaxSide);
-        } else if (key == "height" && parseInt(value, n)) {
-            prefs.height = std::clamp(n, DesktopPrefs::kMinHeight, DesktopPrefs::kMaxSide);
+        bool known = true;
+        bool readable = true;
+        if (key == "width") {
+            readable = parseInt(value, n);
+            if (readable) prefs.width = std::clamp(n, DesktopPrefs::kMinWidth, DesktopPrefs::kMaxSide);
+        } else if (key == "height") {
+            readable = parseInt(value, n);
+            if (readable) prefs.height = std::clamp(n, DesktopPrefs::kMinHeight, DesktopPrefs::kMaxSide);
         } else if (key == "mode") {
-            if (value == "fullscreen") prefs.fullscreen = true;
-            if (value == "windowed") prefs.fullscreen = false;
-        } else if ((key == "masterVolume" || key == "musicVolume" || key == "effectsVolume") && parseInt(value, n)) {
-            const int v = std::clamp(n, 0, DesktopPrefs::kMaxVolume);
-            if (key == "masterVolume") prefs.masterVolume = v;
-            else if (key == "musicVolume") prefs.musicVolume = v;
-            else prefs.effectsVolume = v;
+            readable = value == "fullscreen" || value == "windowed";
+            if (readable) prefs.fullscreen = value == "fullscreen";
+        } else if (int* volume = volumeNamed(prefs, key)) {
+            readable = parseInt(value, n);
+            if (readable) *volume = std::clamp(n, 0, DesktopPrefs::kMaxVolume);
         } else if (key == "captions") {
-            parseBool(value, prefs.captions);
+            readable = parseBool(value, prefs.captions);
         } else if (key == "reducedFlashing") {
-            parseBool(value, prefs.reducedFlashing);
+            readable = parseBool(value, prefs.reducedFlashing);
         } else if (key == "warningSeen") {
-            parseBool(value, prefs.warningSeen);
+            readable = parseBool(value, prefs.warningSeen);
+        } else {
+            known = false;  // a later version's setting: left to it
         }
+        if (known && !readable) complain(std::string(key) + " has a value the game cannot read");
     }
     return prefs;
 }
@@ -106,25 +134,36 @@ std::string formatDesktopPrefs(const DesktopPrefs& prefs) {
 
 DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file, std::ostream& err) {
     if (file.empty()) return {};
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        err << "quillmarsh: " << file.string() << " is not a file; using the default window\n";
+    const std::string name = file.string();
+    if (const std::string kind = nonRegularKind(file); !kind.empty()) {
+        err << "quillmarsh: " << name << " is " << kind << ", not a file; using the defaults\n";
         return {};
     }
     // A preferences file is a few lines; anything much bigger is not ours.
-    if (std::filesystem::file_size(file, ec) > 64 * 1024) {
-        err << "quillmarsh: " << file.string() << " is too big to be window preferences; ignoring it\n";
-        return {};
+    const FileContents contents = readWholeFile(file, kMaxPrefsBytes);
+    if (contents.missing) return {};
+    std::string problem = contents.error;
+    const DesktopPrefs prefs = contents.bytes ? parseDesktopPrefs(*contents.bytes, &problem) : DesktopPrefs{};
+    if (problem.empty()) return prefs;
+    // Kept aside, never deleted: the next save writes a good file in its place.
+    std::error_code ec;
+    const std::filesystem::path aside = setAside(file, ec);
+    err << "quillmarsh: cannot read the preferences in " << name << " (" << problem << "); ";
+    if (aside.empty()) {
+        err << "cannot move it aside (" << ec.message() << "); using the defaults for what it does not say\n";
+    } else {
+        err << "moved it to " << aside.string() << " and using the defaults for what it does not say\n";
     }
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseDesktopPrefs(text.str());
+    return prefs;
 }
 
 bool saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs, std::ostream& err) {
     if (file.empty()) return false;
+    // Whatever is in its place is the player's business, not ours to replace.
+    if (const std::string kind = nonRegularKind(file); !kind.empty()) {
+        err << "quillmarsh: " << file.string() << " is " << kind << "; the options are not remembered\n";
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const auto temp = file.parent_path() / (file.filename().string() + ".tmp" + std::to_string(::getpid()));

@@ -33,10 +33,13 @@ struct DesktopPrefs {
 // The file's place; empty when neither an absolute XDG_CONFIG_HOME nor HOME is known.
 std::filesystem::path desktopPrefsFile();
 
-// Defaults for a missing file; a line that cannot be read is skipped with one message,
-// sizes are held within kMin..kMaxSide and volumes within 0..kMaxVolume.
+// Defaults for a missing file. A file that cannot be read, or holds a line that cannot,
+// is told in one line and renamed aside (never deleted); what it did say is kept. Anything
+// but a regular file is refused unopened. Sizes are held within kMin..kMaxSide and
+// volumes within 0..kMaxVolume, however far outside int a number lies.
 DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file, std::ostream& err);
-DesktopPrefs parseDesktopPrefs(const std::string& text);
+// Unknown settings are skipped; the first line that cannot be read is named in `problem`.
+DesktopPrefs parseDesktopPrefs(const std::string& text, std::string* problem = nullptr);
 std::string formatDesktopPrefs(const DesktopPrefs& prefs);
 
 // Writes a temporary file beside it and renames it over the old one, so a crash never

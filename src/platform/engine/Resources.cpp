@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
+
+#include "platform/files/ReadableFile.h"
 
 namespace qm {
 
@@ -43,28 +44,30 @@ std::string resourceKey(const std::filesystem::path& root, const std::filesystem
 }  // namespace
 
 std::optional<double> wavLength(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    ReadableFile in = ReadableFile::open(file, FileAccept::Regular);
+    if (!in) return std::nullopt;
+    auto readExactly = [&in](unsigned char* into, std::size_t size) { return in.read(into, size) == size; };
     unsigned char header[12];
-    if (!in.read(reinterpret_cast<char*>(header), 12)) return std::nullopt;
+    if (!readExactly(header, 12)) return std::nullopt;
     if (std::string_view(reinterpret_cast<char*>(header), 4) != "RIFF" ||
         std::string_view(reinterpret_cast<char*>(header) + 8, 4) != "WAVE") {
         return std::nullopt;
     }
     std::uint32_t byteRate = 0;
     unsigned char chunk[8];
-    while (in.read(reinterpret_cast<char*>(chunk), 8)) {
+    while (readExactly(chunk, 8)) {
         const std::string_view id(reinterpret_cast<char*>(chunk), 4);
         const std::uint32_t size = le32(chunk + 4);
         if (id == "fmt ") {
             unsigned char fmt[16];
-            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
+            if (size < 16 || !readExactly(fmt, 16)) return std::nullopt;
             byteRate = le32(fmt + 8);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
+            if (!in.skip(size - 16 + (size & 1))) return std::nullopt;
         } else if (id == "data") {
             if (byteRate == 0) return std::nullopt;
             return static_cast<double>(size) / byteRate;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
+        } else if (!in.skip(static_cast<long long>(size) + (size & 1))) {
+            return std::nullopt;
         }
     }
     return std::nullopt;

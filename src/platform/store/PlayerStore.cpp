@@ -1,16 +1,15 @@
 #include "platform/store/PlayerStore.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/files/SetAside.h"
 #include "platform/store/MemoryStore.h"
 
 namespace qm {
@@ -20,18 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The files SQLite keeps next to a database; they belong to it and move with it.
-constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
+constexpr std::array<std::string_view, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
 fs::path withSuffix(fs::path path, std::string_view suffix) {
     path += suffix;
     return path;
-}
-
-void syncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 fs::path homeDirectory() {
@@ -46,31 +38,11 @@ fs::path homeDirectory() {
     return {};
 }
 
-// A name next to `file` that no file uses yet, stamped with the UTC time.
-fs::path asideName(const fs::path& file) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const fs::path base = withSuffix(withSuffix(file, ".corrupt-"), stamp);
-    for (int n = 1;; ++n) {
-        const fs::path candidate = n == 1 ? base : withSuffix(withSuffix(base, "-"), std::to_string(n));
-        std::error_code error;
-        bool taken = fs::exists(candidate, error);
-        for (const char* suffix : kCompanionSuffixes) {
-            taken = taken || fs::exists(withSuffix(candidate, suffix), error);
-        }
-        // Past that many, moveAside refuses the taken name rather than overwrite it.
-        if (!taken || n >= 1000) return candidate;
-    }
-}
-
 // Renames `file` and its companions to one aside name; all or nothing.
 fs::path moveAside(const fs::path& file, std::error_code& error) {
-    const fs::path aside = asideName(file);
+    const fs::path aside = asideName(file, kCompanionSuffixes);
     std::vector<std::pair<fs::path, fs::path>> moves;
-    for (const char* suffix : kCompanionSuffixes) {
+    for (const std::string_view suffix : kCompanionSuffixes) {
         const fs::path companion = withSuffix(file, suffix);
         std::error_code ignored;
         if (fs::exists(fs::symlink_status(companion, ignored))) {

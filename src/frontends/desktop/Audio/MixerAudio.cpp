@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/files/ReadableFile.h"
 
 namespace qm::desktop {
 
@@ -17,6 +18,8 @@ constexpr int kFirstChannels = 24;
 // spares resampling and holds each decoded clip (a half-minute call) at half the size.
 constexpr int kMixRate = 22050;
 constexpr int kMaxChannels = 96;
+// The largest sound file taken; the longest phone call is about 2 MB.
+constexpr std::size_t kMaxWavBytes = 256u << 20;
 constexpr const char* kMusicClip = "audio/menu/theme";
 }  // namespace
 
@@ -66,10 +69,15 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     Mix_Chunk* c = nullptr;
     const std::filesystem::path file = resources_.soundFile(clip);
     if (!file.empty()) {
-        c = Mix_LoadWAV(file.c_str());
+        // Read without waiting, then decoded from memory: a pipe in a sound's place is refused.
+        const FileContents contents = readWholeFile(file, kMaxWavBytes);
+        if (contents.bytes) {
+            c = Mix_LoadWAV_RW(SDL_RWFromConstMem(contents.bytes->data(), static_cast<int>(contents.bytes->size())), 1);
+        }
         if (!c && std::find(unreadable_.begin(), unreadable_.end(), clip) == unreadable_.end()) {
             unreadable_.push_back(clip);
-            err_ << "quillmarsh: cannot play sound \"" << clip << "\": " << Mix_GetError() << "\n";
+            err_ << "quillmarsh: cannot play sound \"" << clip
+                 << "\": " << (contents.bytes ? std::string(Mix_GetError()) : contents.error) << "\n";
         }
     }
     chunks_[clip] = c;  // a missing or broken clip is remembered as silence

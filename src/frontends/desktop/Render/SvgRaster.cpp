@@ -5,7 +5,38 @@
 
 #include <algorithm>
 
+#include "platform/files/ReadableFile.h"
+
 namespace qm::desktop {
+
+namespace {
+
+// The largest picture file taken; the game's own are well under a megabyte.
+constexpr std::size_t kMaxSvgBytes = 64u << 20;
+
+// Parses the picture from its bytes, read without waiting; the file stays its base, so
+// references relative to it resolve as before.
+RsvgHandle* loadSvg(const std::filesystem::path& file, std::string& why) {
+    const FileContents contents = readWholeFile(file, kMaxSvgBytes);
+    if (!contents.bytes) {
+        why = contents.error;
+        return nullptr;
+    }
+    GInputStream* stream = g_memory_input_stream_new_from_data(contents.bytes->data(),
+                                                               static_cast<gssize>(contents.bytes->size()), nullptr);
+    GFile* base = g_file_new_for_path(file.c_str());
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(base);
+    g_object_unref(stream);
+    if (!handle) {
+        why = error ? error->message : "cannot read the file";
+        if (error) g_error_free(error);
+    }
+    return handle;
+}
+
+}  // namespace
 
 bool unpremultiply(std::uint32_t* pixels, int width, int height, int stride, std::vector<std::uint32_t>& out) {
     out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -86,13 +117,9 @@ Raster rasteriseSvg(const std::filesystem::path& file, int width, int height) {
         out.error = "nothing to draw at size 0";
         return out;
     }
+    RsvgHandle* handle = loadSvg(file, out.error);
+    if (!handle) return out;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
-    if (!handle) {
-        out.error = error ? error->message : "cannot read the file";
-        if (error) g_error_free(error);
-        return out;
-    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         out.error = "no memory for a picture of that size";
