@@ -7,6 +7,7 @@
 #include "platform/services/DeviceLanguage.h"
 #include "platform/store/SettingsStore.h"
 #include "settings/SettingsKeys.h"
+#include "settings/text/FrontEndTables.h"
 #include "settings/text/TextTables.h"
 
 namespace qm {
@@ -19,12 +20,16 @@ bool shorterOrBefore(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-// A table's rows sorted by key, built once on first use; a lookup is a binary search
-// over string views and allocates nothing.
+// A language's rows sorted by key, built once on first use from its game table and its
+// front-end table; a lookup is a binary search over string views and allocates nothing.
 class SortedTable {
 public:
-    explicit SortedTable(std::span<const text::TextRow> rows) : rows_(rows.begin(), rows.end()) {
-        // Stable, so that a key written twice by mistake answers with its first row.
+    SortedTable(std::span<const text::TextRow> game, std::span<const text::TextRow> frontEnd) {
+        rows_.reserve(game.size() + frontEnd.size());
+        rows_.insert(rows_.end(), game.begin(), game.end());
+        rows_.insert(rows_.end(), frontEnd.begin(), frontEnd.end());
+        // Stable, so that a key written twice by mistake answers with its first row: a
+        // game text is never hidden by a front-end one.
         std::stable_sort(rows_.begin(), rows_.end(),
                          [](const text::TextRow& a, const text::TextRow& b) { return shorterOrBefore(a.key, b.key); });
     }
@@ -43,7 +48,7 @@ private:
 };
 
 const SortedTable& english() {
-    static const SortedTable table(text::englishTable());
+    static const SortedTable table(text::englishTable(), text::englishFrontEnd());
     return table;
 }
 
@@ -112,37 +117,37 @@ std::string_view Localization::enLocalize(std::string_view key) const {
 }
 
 std::string_view Localization::uaLocalize(std::string_view key) const {
-    static const SortedTable table(text::ukrainianTable());
+    static const SortedTable table(text::ukrainianTable(), text::ukrainianFrontEnd());
     return withFallback(table, key);
 }
 
 std::string_view Localization::RULocalize(std::string_view key) const {
-    static const SortedTable table(text::russianTable());
+    static const SortedTable table(text::russianTable(), text::russianFrontEnd());
     return withFallback(table, key);
 }
 
 std::string_view Localization::ESLocalize(std::string_view key) const {
-    static const SortedTable table(text::spanishTable());
+    static const SortedTable table(text::spanishTable(), text::spanishFrontEnd());
     return withFallback(table, key);
 }
 
 std::string_view Localization::PTLocalize(std::string_view key) const {
-    static const SortedTable table(text::portugueseTable());
+    static const SortedTable table(text::portugueseTable(), text::portugueseFrontEnd());
     return withFallback(table, key);
 }
 
 std::string_view Localization::INLocalize(std::string_view key) const {
-    static const SortedTable table(text::indonesianTable());
+    static const SortedTable table(text::indonesianTable(), text::indonesianFrontEnd());
     return withFallback(table, key);
 }
 
 std::string_view Localization::ZHLocalize(std::string_view key) const {
-    static const SortedTable table(text::chineseTable());
+    static const SortedTable table(text::chineseTable(), text::chineseFrontEnd());
     return withFallback(table, key);
 }
 
 std::string_view Localization::HILocalize(std::string_view key) const {
-    static const SortedTable table(text::hindiTable());
+    static const SortedTable table(text::hindiTable(), text::hindiFrontEnd());
     return withFallback(table, key);
 }
 

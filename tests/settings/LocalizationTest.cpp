@@ -45,6 +45,12 @@ constexpr LookupCase kLookups[] = {
     {"English", "4-a", ""},
     {"English", "1-A ", ""},
     {"Español", " 1-A", ""},
+    // The front end's texts: the third night's own label, and no text in a language
+    // that is none of the eight.
+    {"English", "ui.menu.night3", "3rd Night"},
+    {"Español", "ui.menu.night3", "3ra noche"},
+    {"Klingon", "ui.menu.night3", ""},
+    {"", "ui.pause.resume", ""},
 };
 
 // Keys that no table has: the same empty text whatever the language.
