@@ -224,7 +224,7 @@ TEST(FrontEndTexts, placeholdersOfRefusesAnyBraceOutsideAWellFormedName) {
 TEST_F(FreshRun, localizationFindsEveryFrontEndTextInItsLanguage) {
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(std::string(language.name));
-        Parameters::resetForTests();
+        Parameters::reset();
         store = MemoryStore();
         const Localization& localization = startWithStored(language.name);
         for (const TextRow& row : language.frontEnd()) {
