@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Json.h"
 #include "Options.h"
 #include "RunStore.h"
 #include "Runner.h"
@@ -40,11 +41,11 @@ qm::sim::Options quietNight(bool snapshotEveryFrame) {
     if (qm::sim::parseOptions(args, options)) return options;
     if (snapshotEveryFrame) {
         const auto frames = static_cast<long>(kNight / options.dt + 0.5);
-        qm::sim::Action snapshot;
-        if (qm::sim::parseActionLine("0 snapshot", snapshot)) return options;
         for (long k = 0; k <= frames; ++k) {
-            snapshot.time = static_cast<double>(k) * options.dt;
-            options.actions.push_back(snapshot);
+            // The shortest text of k * dt reads back as that very time.
+            std::string line;
+            qm::sim::appendShortestDouble(line, static_cast<double>(k) * options.dt);
+            if (options.actions.addLine(line + " snapshot")) return options;
         }
     }
     return options;

@@ -56,11 +56,9 @@ struct InProcess {
         options.scene = std::move(scene);
         options.until = until;
         for (const auto& a : actions) {
-            Action action;
-            if (auto why = parseActionLine(a, action)) ADD_FAILURE() << *why;
-            options.actions.push_back(action);
+            if (auto why = options.actions.addLine(a)) ADD_FAILURE() << *why;
         }
-        orderActions(options.actions);
+        options.actions.order();
     }
 };
 

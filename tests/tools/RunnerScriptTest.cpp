@@ -154,30 +154,50 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"5 close-ad now", "no arguments"}, BadLine{"5 policy smart", "\"smart\""}));
 
 TEST(RunnerScript, scriptSkipsBlankAndCommentLinesAndTakesWindowsLineEnds) {
-    std::vector<Action> actions;
+    ActionScript actions;
     const auto why =
-        parseScript("# a night\r\n\r\n  \n1 tap monitor\r\n  # indented comment\n2 snapshot", "s.txt", actions);
+        actions.addScript("# a night\r\n\r\n  \n1 tap monitor\r\n  # indented comment\n2 snapshot", "s.txt");
     ASSERT_FALSE(why) << *why;
     ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[0].text, "tap monitor");
-    EXPECT_EQ(actions[1].text, "snapshot");
+    EXPECT_EQ(actions.action(0).text, "tap monitor");
+    EXPECT_EQ(actions.action(1).text, "snapshot");
 }
 
-TEST(RunnerScript, aBadScriptLineIsNamedByFileAndLineNumber) {
-    std::vector<Action> actions;
-    const auto why = parseScript("1 tap monitor\n# fine\n2 tap telephone\n", "night.txt", actions);
+TEST(RunnerScript, aBadScriptLineIsNamedByFileAndLineNumberAndAddsNothing) {
+    ActionScript actions;
+    ASSERT_FALSE(actions.addLine("9 snapshot"));
+    const auto why = actions.addScript("1 tap monitor\n# fine\n2 tap telephone\n", "night.txt");
     ASSERT_TRUE(why);
     EXPECT_EQ(why->rfind("night.txt:3: ", 0), 0u) << *why;
     EXPECT_NE(why->find("\"telephone\""), std::string::npos) << *why;
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions.action(0).text, "snapshot");
 }
 
 TEST(RunnerScript, actionsRunByTimeAndTiesInTheOrderGiven) {
-    std::vector<Action> actions;
-    ASSERT_FALSE(parseScript("5 snapshot\n1 tap monitor\n5 tap mask\n1 cam 2-B\n", "s", actions));
-    orderActions(actions);
+    ActionScript actions;
+    ASSERT_FALSE(actions.addScript("5 snapshot\n1 tap monitor\n5 tap mask\n", "s"));
+    ASSERT_FALSE(actions.addLine("1 cam 2-B"));
+    ASSERT_FALSE(actions.addScript("5 focus off\n0.5 tap recharge\n", "t"));
+    actions.order();
     std::vector<std::string> order;
-    for (const Action& a : actions) order.push_back(a.text);
-    EXPECT_EQ(order, (std::vector<std::string>{"tap monitor", "cam 2-B", "snapshot", "tap mask"}));
+    for (std::size_t i = 0; i < actions.size(); ++i) order.emplace_back(actions.action(i).text);
+    EXPECT_EQ(order, (std::vector<std::string>{"tap recharge", "tap monitor", "cam 2-B", "snapshot", "tap mask",
+                                               "focus off"}));
+}
+
+TEST(RunnerScript, anActionPlaysAsItWasParsed) {
+    // Kept as text and parsed again when it plays: the same action both times.
+    ActionScript actions;
+    ASSERT_FALSE(actions.addScript("2 drag 960 540 -100.5 540 0.25\n3 toggle Bert off\n4 language 中文\n", "s"));
+    const Action drag = actions.action(0);
+    EXPECT_DOUBLE_EQ(drag.time, 2);
+    EXPECT_EQ(drag.type->verb, "drag");
+    EXPECT_EQ(drag.numbers, (std::array<double, 5>{960, 540, -100.5, 540, 0.25}));
+    const Action toggle = actions.action(1);
+    EXPECT_FALSE(toggle.flag);
+    EXPECT_EQ(toggle.paths, std::vector<std::string>{"CustomNightmareSettings/BertToggle"});
+    EXPECT_EQ(actions.action(2).name, "中文");
 }
 
 // --- The command line -------------------------------------------------------------------
@@ -222,7 +242,7 @@ TEST(RunnerOptions, doActionsMergeWithTheScriptByTime) {
                         "--device-language", "ChineseTraditional", "--seed", "18446744073709551615"},
                        o));
     ASSERT_EQ(o.actions.size(), 2u);
-    EXPECT_EQ(o.actions[0].text, "tap monitor");
+    EXPECT_EQ(o.actions.action(0).text, "tap monitor");
     EXPECT_EQ(o.difficulty, DifficultyLevel::Hard);
     EXPECT_EQ(o.deviceLanguage, SystemLanguage::ChineseTraditional);
     EXPECT_EQ(o.seed, 18446744073709551615u);

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"unknown language", night({"--device-language", "Klingon"}), "\"Klingon\""},
         BadInput{"missing script", night({"--script", "@none.txt"}), "cannot be read"},
         BadInput{"script is a directory", night({"--script", "@adir"}), "is a directory"},
-        BadInput{"script without end", night({"--script", "/dev/zero"}), "larger than 64 MiB"},
+        BadInput{"script is a device", night({"--script", "/dev/zero"}), "is a character device"},
         BadInput{"bad script line", night({"--script", "@bad.txt"}), "bad.txt:3: "},
         BadInput{"bad --do action", night({"--do", "1 tap nothing"}), "\"nothing\""},
         BadInput{"bad --do time", night({"--do", "later snapshot"}), "\"later\""},

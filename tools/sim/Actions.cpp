@@ -1,6 +1,7 @@
 #include "Actions.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Parse.h"
 #include "Player.h"
@@ -301,16 +302,10 @@ const std::vector<TapTarget>& tapTargets() {
     return targets;
 }
 
-std::optional<std::string> parseActionLine(std::string_view line, Action& out) {
-    line = trim(line);
-    const std::size_t gap = line.find_first_of(" \t");
-    const std::string_view timeText = line.substr(0, gap);
-    const auto time = parseFinite(timeText);
-    if (!time) return "the time " + quote(timeText) + " is not a number of seconds";
-    if (*time < 0) return "the time " + quote(timeText) + " is negative";
+namespace {
 
-    const std::string_view text = gap == std::string_view::npos ? std::string_view{} : trim(line.substr(gap));
-    if (text.empty()) return "no action after the time " + quote(timeText);
+// Parses the action's text (its verb and arguments, after the time).
+std::optional<std::string> parseActionText(std::string_view text, double time, Action& out) {
     const std::size_t verbEnd = text.find_first_of(" \t");
     const std::string_view verb = text.substr(0, verbEnd);
     const std::string_view args = verbEnd == std::string_view::npos ? std::string_view{} : trim(text.substr(verbEnd));
@@ -322,15 +317,52 @@ std::optional<std::string> parseActionLine(std::string_view line, Action& out) {
                " (actions: " + joinNames(table, [](const ActionType& s) { return std::string(s.usage); }) + ")";
     }
     Action action;
-    action.time = *time;
-    action.text = std::string(text);
+    action.time = time;
+    action.text = text;
     action.type = &*type;
     if (auto why = type->parse(args, action)) return quote(text) + ": " + *why;
     out = std::move(action);
     return std::nullopt;
 }
 
-std::optional<std::string> parseScript(std::string_view text, std::string_view name, std::vector<Action>& out) {
+}  // namespace
+
+std::optional<std::string> parseActionLine(std::string_view line, Action& out) {
+    line = trim(line);
+    const std::size_t gap = line.find_first_of(" \t");
+    const std::string_view timeText = line.substr(0, gap);
+    const auto time = parseFinite(timeText);
+    if (!time) return "the time " + quote(timeText) + " is not a number of seconds";
+    if (*time < 0) return "the time " + quote(timeText) + " is negative";
+
+    const std::string_view text = gap == std::string_view::npos ? std::string_view{} : trim(line.substr(gap));
+    if (text.empty()) return "no action after the time " + quote(timeText);
+    return parseActionText(text, *time, out);
+}
+
+bool ActionScript::keep(const Action& action) {
+    // Offsets are 32 bits: far beyond the 64 MiB a script may have, and half the size of
+    // a pointer for every line.
+    if (text_.size() + action.text.size() > UINT32_MAX) return false;
+    entries_.push_back(
+        {action.time, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(action.text.size())});
+    text_ += action.text;
+    return true;
+}
+
+std::optional<std::string> ActionScript::addScript(std::string_view text, std::string_view name) {
+    const std::size_t textBefore = text_.size();
+    const std::size_t entriesBefore = entries_.size();
+    // Room for every line at once: reserved but untouched memory costs nothing, while
+    // growing by doubling would copy everything kept so far, several times over.
+    entries_.reserve(entriesBefore + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    text_.reserve(textBefore + text.size());
+    const auto fail = [&](std::string why) {
+        text_.resize(textBefore);
+        entries_.resize(entriesBefore);
+        return std::optional<std::string>(std::move(why));
+    };
+
     std::size_t lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -342,15 +374,39 @@ std::optional<std::string> parseScript(std::string_view text, std::string_view n
         if (content.empty() || content.front() == '#') continue;
         Action action;
         if (auto why = parseActionLine(content, action)) {
-            return std::string(name) + ":" + std::to_string(lineNumber) + ": " + *why;
+            return fail(std::string(name) + ":" + std::to_string(lineNumber) + ": " + *why);
         }
-        out.push_back(std::move(action));
+        if (!keep(action)) return fail(std::string(name) + ": the scripts together are longer than 4 GiB");
     }
     return std::nullopt;
 }
 
-void orderActions(std::vector<Action>& actions) {
-    std::stable_sort(actions.begin(), actions.end(), [](const Action& a, const Action& b) { return a.time < b.time; });
+std::optional<std::string> ActionScript::addLine(std::string_view line) {
+    Action action;
+    if (auto why = parseActionLine(line, action)) return why;
+    if (!keep(action)) return "the scripts together are longer than 4 GiB";
+    return std::nullopt;
+}
+
+void ActionScript::order() {
+    // The offsets grow in the order added, so they settle ties without a stable sort's
+    // extra buffer.
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.time < b.time || (a.time == b.time && a.offset < b.offset);
+    });
+}
+
+void ActionScript::clear() {
+    text_.clear();
+    entries_.clear();
+}
+
+Action ActionScript::action(std::size_t i) const {
+    const Entry& e = entries_[i];
+    Action out;
+    // Checked when it was added, so it parses again.
+    parseActionText(std::string_view(text_).substr(e.offset, e.length), e.time, out);
+    return out;
 }
 
 }  // namespace qm::sim

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -49,8 +50,8 @@ public:
 struct ActionType;
 
 struct Action {
-    double time = 0;   // seconds of the runner's clock
-    std::string text;  // the action as given, for the trace
+    double time = 0;        // seconds of the runner's clock
+    std::string_view text;  // the action as given, for the trace; lies in the parsed line
     const ActionType* type = nullptr;
     std::vector<std::string> paths;  // the objects a tap goes to, in order of preference
     std::array<double, 5> numbers{};
@@ -77,14 +78,43 @@ struct TapTarget {
 };
 const std::vector<TapTarget>& tapTargets();
 
-// Parses "SECONDS ACTION". Returns why the line is wrong, or nullopt.
+// Parses "SECONDS ACTION". Returns why the line is wrong, or nullopt. The action's text
+// lies in `line`, which must outlive it.
 std::optional<std::string> parseActionLine(std::string_view line, Action& out);
 
-// Parses a whole script: one "SECONDS ACTION" per line, blank lines and lines starting
-// with '#' skipped. Appends to `out`; returns "NAME:LINE: why" for the first bad line.
-std::optional<std::string> parseScript(std::string_view text, std::string_view name, std::vector<Action>& out);
+// The timed actions of a run, checked when they are added and kept as little more than
+// their text: each is its line, its time and where the line lies, and is parsed again
+// only when it plays. So a script of millions of lines takes a few times its own size
+// in memory, not a structure per line.
+class ActionScript {
+public:
+    // Adds a whole script: one "SECONDS ACTION" per line, blank lines and lines starting
+    // with '#' skipped. Returns "NAME:LINE: why" for the first bad line, and then adds
+    // nothing of it.
+    std::optional<std::string> addScript(std::string_view text, std::string_view name);
+    // Adds one "SECONDS ACTION" line; returns why it is wrong, or nullopt.
+    std::optional<std::string> addLine(std::string_view line);
+    // Puts the actions in the order they run: by time, ties in the order added.
+    void order();
+    void clear();
 
-// Puts the actions in the order they run: by time, ties in the order given.
-void orderActions(std::vector<Action>& actions);
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    double time(std::size_t i) const { return entries_[i].time; }
+    // The i-th action, parsed again from its line; its text lies in this script.
+    Action action(std::size_t i) const;
+
+private:
+    struct Entry {
+        double time;
+        std::uint32_t offset;  // of the action's text in text_, which grows in the order added
+        std::uint32_t length;
+    };
+    // Appends a line's action, already known to be good, without its time.
+    bool keep(const Action& action);
+
+    std::string text_;  // every action's text, one after another
+    std::vector<Entry> entries_;
+};
 
 }  // namespace qm::sim

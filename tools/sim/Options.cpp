@@ -2,34 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "Json.h"
 #include "Parse.h"
 #include "Player.h"
+#include "platform/files/ReadableFile.h"
 
 namespace qm::sim {
 
 namespace {
 
-// Far more than any script; a device such as /dev/zero must not hang the runner.
+// Far more than any script.
 constexpr std::size_t kMaxScriptBytes = 64u << 20;
-
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string& text) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return "is a directory";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot be read";
-    text.clear();
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes) return "is larger than 64 MiB";
-    }
-    if (in.bad()) return "cannot be read";
-    return std::nullopt;
-}
 
 std::optional<std::string> parseSetting(std::string_view option, std::string_view value,
                                         std::vector<StoredEntry>& out) {
@@ -67,8 +52,7 @@ std::optional<std::string> parseDifficulty(std::string_view value, DifficultyLev
 }
 
 // One option that takes a value. `value` is the argument after it.
-std::optional<std::string> parseValue(std::string_view option, std::string_view value, Options& out,
-                                      std::vector<Action>& actions) {
+std::optional<std::string> parseValue(std::string_view option, std::string_view value, Options& out) {
     const std::string where = std::string(option) + " " + quote(value);
     if (option == "--scene") {
         if (value.empty()) return where + ": needs a scene name";
@@ -121,13 +105,17 @@ std::optional<std::string> parseValue(std::string_view option, std::string_view 
             return where + ": needs a whole number from 1 to " + std::to_string(kMaxJobs);
         out.jobs = *v;
     } else if (option == "--script") {
-        std::string text;
-        if (auto why = readFile(std::filesystem::path(value), text)) return where + ": " + *why;
-        if (auto why = parseScript(text, value, actions)) return *why;
+        // A script may come from a pipe (`--script <(...)`); opening one never waits.
+        const FileContents script =
+            readWholeFile(std::filesystem::path(value), kMaxScriptBytes, FileAccept::RegularOrPipe);
+        if (!script.bytes) {
+            const bool said = script.error.starts_with("is ") || script.error.starts_with("holds ");
+            return where + ": " + (said ? script.error : "cannot be read (" + script.error + ")");
+        }
+        const std::string& text = *script.bytes;
+        if (auto why = out.actions.addScript(text, value)) return *why;
     } else if (option == "--do") {
-        Action action;
-        if (auto why = parseActionLine(value, action)) return "--do " + quote(value) + ": " + *why;
-        actions.push_back(std::move(action));
+        if (auto why = out.actions.addLine(value)) return "--do " + quote(value) + ": " + *why;
     } else {
         return "unknown option " + quote(option);
     }
@@ -160,7 +148,6 @@ bool contains(const Range& range, std::string_view name) {
 
 std::optional<std::string> parseOptions(std::span<const std::string_view> args, Options& out) {
     Options options;
-    std::vector<Action> actions;
     std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view option = args[i];
@@ -179,7 +166,7 @@ std::optional<std::string> parseOptions(std::span<const std::string_view> args, 
         }
         if (i + 1 == args.size()) return std::string(option) + " needs a value";
         given.push_back(option);
-        if (auto why = parseValue(option, args[++i], options, actions)) return why;
+        if (auto why = parseValue(option, args[++i], options)) return why;
     }
     if (options.help) {
         out = std::move(options);
@@ -208,8 +195,7 @@ std::optional<std::string> parseOptions(std::span<const std::string_view> args, 
         appendShortestDouble(dt, options.dt);
         return "--until " + until + " with --dt " + dt + " would play more than a billion frames";
     }
-    orderActions(actions);
-    options.actions = std::move(actions);
+    options.actions.order();
     out = std::move(options);
     return std::nullopt;
 }

@@ -36,7 +36,7 @@ struct Options {
     // The automatic player that plays along with the script ("idle" or "guard").
     std::string policy = "idle";
     AdsMode ads = AdsMode::Load;
-    std::vector<Action> actions;  // in the order they run
+    ActionScript actions;  // in the order they run
     bool help = false;
 
     // --balance: plays `runs` nights with the seeds 1 to runs on `jobs` processes and

@@ -63,8 +63,15 @@ std::optional<std::int32_t> parseInt32(std::string_view s) { return parseWhole<s
 std::optional<std::uint64_t> parseUint64(std::string_view s) { return parseWhole<std::uint64_t>(s); }
 
 std::string quote(std::string_view s) {
+    std::string_view shown = s;
+    if (s.size() > kQuoteLimit) {
+        // Cut at the start of a character, so the message stays valid UTF-8.
+        std::size_t cut = kQuoteLimit;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+        shown = s.substr(0, cut);
+    }
     std::string out = "\"";
-    for (unsigned char c : s) {
+    for (unsigned char c : shown) {
         if (c < 0x20 || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
@@ -74,6 +81,9 @@ std::string quote(std::string_view s) {
         }
     }
     out += '"';
+    if (shown.size() < s.size()) {
+        out += "... (cut: the first " + std::to_string(shown.size()) + " of " + std::to_string(s.size()) + " bytes)";
+    }
     return out;
 }
 

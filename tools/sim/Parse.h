@@ -21,8 +21,13 @@ std::optional<float> parseFloatValue(std::string_view s);
 std::optional<std::int32_t> parseInt32(std::string_view s);
 std::optional<std::uint64_t> parseUint64(std::string_view s);
 
+// The most of a text that a message quotes: room for any path or line a person writes,
+// while a line of megabytes is not echoed whole.
+inline constexpr std::size_t kQuoteLimit = 256;
+
 // `s` in double quotes for a message, with control characters shown as escapes so the
-// message stays on one line.
+// message stays on one line; a text longer than kQuoteLimit bytes is cut there, and
+// the message says so and how long it was.
 std::string quote(std::string_view s);
 
 }  // namespace qm::sim

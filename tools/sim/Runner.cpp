@@ -104,7 +104,7 @@ EndReason Runner::run() {
         const double now = static_cast<double>(k) * dt;
         if (now > options_.until + kTimeSlack) break;
         trace_.setTime(now);
-        while (next < actions.size() && actions[next].time <= now + kTimeSlack) runAction(actions[next++]);
+        while (next < actions.size() && actions.time(next) <= now + kTimeSlack) runAction(actions.action(next++));
         stepDrag(now);
         playerFrame();
         if (beforeFrame) beforeFrame(engine_, now);
@@ -118,6 +118,8 @@ EndReason Runner::run() {
             reason = EndReason::Stop;
             break;
         }
+        // Nobody reads the rest: a closed pipe or a full disk ends the run here.
+        if (trace_.failed()) break;
     }
     writeState("end", reason);
     trace_.flush();

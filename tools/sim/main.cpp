@@ -3,6 +3,7 @@
 // the balance report (docs/runner.md). Exit status 0 after a run, 2 for a bad option,
 // value or script line (nothing is played), 1 when the trace or report could not be
 // written or a balance process failed.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -28,11 +29,17 @@ int refuse(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (`quillmarsh-sim ... | head`) makes the next write fail,
+    // which ends the run with status 1, instead of killing the runner without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string_view> args(argv + 1, argv + argc);
     qm::sim::Options options;
     if (auto why = qm::sim::parseOptions(args, options)) return refuse(*why);
     if (options.help) {
-        std::fputs(qm::sim::usageText().data(), stdout);
+        if (std::fputs(qm::sim::usageText().data(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "quillmarsh-sim: cannot write the usage to standard output\n");
+            return 1;
+        }
         return 0;
     }
 
