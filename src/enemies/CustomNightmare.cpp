@@ -49,73 +49,43 @@ float CustomNightmare::readDifficult(std::string_view key) const {
 void CustomNightmare::start() {
     NightController::start();
     if (toys) toys->setVisible(isHere(keys::kToysHere));
-
-    if (isHere(keys::kBertHere)) {
-        bertPosition = "1-A";
-        BertDifficult = readDifficult(keys::kBertDifficult);
-        startRoutine(bertUpdate());
-    } else {
-        bertPosition = "";
-    }
-    if (isHere(keys::kRonaldHere)) {
-        ronaldPosition = "1-A";
-        RonaldDifficult = readDifficult(keys::kRonaldDifficult);
-        startRoutine(ronaldUpdate());
-    } else {
-        ronaldPosition = "";
-    }
-    if (isHere(keys::kPollyHere)) {
-        pollyPosition = "1-B";
-        PollyDifficult = readDifficult(keys::kPollyDifficult);
-        startRoutine(pollyUpdate());
-    } else {
-        pollyPosition = "";
-    }
-    if (isHere(keys::kGarryHere)) {
-        garryPosition = "1-A";
-        GarryDifficult = readDifficult(keys::kGarryDifficult);
-        startRoutine(garryUpdate());
-    } else {
-        garryPosition = "";
-    }
+    takePart(birdNamed("Bert"), BertDifficult, &CustomNightmare::bertUpdate);
+    takePart(birdNamed("Ronald"), RonaldDifficult, &CustomNightmare::ronaldUpdate);
+    takePart(birdNamed("Polly"), PollyDifficult, &CustomNightmare::pollyUpdate);
+    takePart(birdNamed("Garry"), GarryDifficult, &CustomNightmare::garryUpdate);
 }
 
-Routine CustomNightmare::bertUpdate() { return walkScaled("Bert", BertDifficult, kBertDoor); }
-Routine CustomNightmare::ronaldUpdate() { return walkScaled("Ronald", RonaldDifficult, kRonaldDoor); }
-Routine CustomNightmare::garryUpdate() { return walkScaled("Garry", GarryDifficult, kGarryDoor); }
-
-Routine CustomNightmare::walkScaled(std::string enemy, float difficult, Range door) {
-    // The modifier is fixed for the night once the walk has begun.
-    const float difMod = std::sqrt(difficult);
-    co_await waitSeconds(scaled(draw(kFirstWait), difMod));
-    for (;;) {
-        if (gameController->Hour() >= 6) co_return;
-        const std::string next = nextPositionOf(enemy);
-        float wait;
-        if (isDoorPosition(enemy, next)) {
-            wait = draw(door);
-            startRoutine(gameController->ShowEnemy(enemy, next, wait));
-        } else {
-            wait = scaled(draw(kRoomWait), difMod);
-        }
-        std::string& position = positionOf(enemy);
-        const std::string old = position;
-        position = next;
-        moveEnemy(old, next);
-        co_await waitSeconds(wait);
+void CustomNightmare::takePart(const Bird& bird, float& difficult, Routine (CustomNightmare::*update)()) {
+    std::string& position = positionOf(bird);
+    if (!isHere(bird.hereKey)) {
+        position.clear();  // nowhere: no camera shows it and it has no routine
+        return;
     }
+    position = bird.startRoom;
+    difficult = readDifficult(bird.difficultKey);
+    startRoutine((this->*update)());
 }
 
-Routine CustomNightmare::pollyUpdate() {
-    const float pollyDifMod = std::sqrt(PollyDifficult);
-    co_await waitSeconds(scaled(draw(kFirstWait), pollyDifMod));
-    for (;;) {
-        if (gameController->Hour() >= 6) co_return;
-        startRoutine(getNextPollyPosition());
-        const float wait = scaled(draw(kPollyStep), pollyDifMod);
-        movePolly(pollyPosition);
-        co_await waitSeconds(wait);
-    }
+Pace CustomNightmare::scaledPace(float difficult, Range step, Range door) {
+    // The modifier is fixed for the night once the routine has begun.
+    const float m = std::sqrt(difficult);
+    return {
+        .first = [this, m] { return scaled(draw(kFirstWait), m); },
+        .step = [this, m, step] { return scaled(draw(step), m); },
+        .door = door,
+        .stop = [this] { return pastSix(); },
+    };
+}
+
+Routine CustomNightmare::bertUpdate() {
+    return walk(&birdNamed("Bert"), scaledPace(BertDifficult, kRoomWait, kBertDoor));
+}
+Routine CustomNightmare::ronaldUpdate() {
+    return walk(&birdNamed("Ronald"), scaledPace(RonaldDifficult, kRoomWait, kRonaldDoor));
+}
+Routine CustomNightmare::pollyUpdate() { return pollyCycle(scaledPace(PollyDifficult, kPollyStep, {})); }
+Routine CustomNightmare::garryUpdate() {
+    return walk(&birdNamed("Garry"), scaledPace(GarryDifficult, kRoomWait, kGarryDoor));
 }
 
 }  // namespace qm

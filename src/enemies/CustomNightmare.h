@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "enemies/StoryNight.h"
+#include "enemies/NightController.h"
 #include "platform/engine/Routine.h"
 
 namespace qm {
 
 class SceneObject;
 
-class CustomNightmare : public StoryNight {
+class CustomNightmare : public NightController {
 public:
     // The panel's range of difficulties.
     static constexpr float kMinDifficult = 0;
@@ -37,8 +37,12 @@ private:
     Routine pollyUpdate();
     Routine garryUpdate();
 
-    // Bert, Ronald and Garry: the same walk with their own difficulty and door wait.
-    Routine walkScaled(std::string enemy, float difficult, Range door);
+    // The bird comes when its stored key says so: in its start room, at its stored
+    // difficulty, with its routine started; otherwise it is nowhere.
+    void takePart(const Bird& bird, float& difficult, Routine (CustomNightmare::*update)());
+    // The waits inside the building divided by the root of the difficulty; the door
+    // waits never change. The routine ends at 6 AM.
+    Pace scaledPace(float difficult, Range step, Range door);
     bool isHere(std::string_view key) const;
     float readDifficult(std::string_view key) const;
 };

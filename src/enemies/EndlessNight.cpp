@@ -27,48 +27,25 @@ float EndlessNight::getNextAction(float a, float b) {
 
 void EndlessNight::start() {
     NightController::start();
-    bertPosition = "1-A";
-    garryPosition = "1-A";
-    pollyPosition = "1-B";
-    ronaldPosition = "1-A";
+    placeBirds();
     startRoutine(bertUpdate());
     startRoutine(ronaldUpdate());
     startRoutine(pollyUpdate());
     startRoutine(garryUpdate());
 }
 
-Routine EndlessNight::bertUpdate() { return walkEndless("Bert", {18, 25}, {5, 7}); }
-Routine EndlessNight::ronaldUpdate() { return walkEndless("Ronald", {15, 20}, {6, 8}); }
-Routine EndlessNight::garryUpdate() { return walkEndless("Garry", {30, 35}, {5, 7}); }
-
 // No end condition: the birds walk on under the end screen until the scene is left.
-Routine EndlessNight::walkEndless(std::string enemy, Range first, Range door) {
-    co_await waitSeconds(draw(first));
-    for (;;) {
-        const std::string next = nextPositionOf(enemy);
-        float wait;
-        if (isDoorPosition(enemy, next)) {
-            wait = draw(door);
-            startRoutine(gameController->ShowEnemy(enemy, next, wait));
-        } else {
-            wait = getNextAction(kAction.low, kAction.high);
-        }
-        std::string& position = positionOf(enemy);
-        const std::string old = position;
-        position = next;
-        moveEnemy(old, next);
-        co_await waitSeconds(wait);
-    }
+Pace EndlessNight::endlessPace(Range first, Range door) {
+    return {
+        .first = [this, first] { return draw(first); },
+        .step = [this] { return getNextAction(kAction.low, kAction.high); },
+        .door = door,
+    };
 }
 
-Routine EndlessNight::pollyUpdate() {
-    co_await waitSeconds(draw(kPollyFirst));
-    for (;;) {
-        startRoutine(getNextPollyPosition());
-        const float wait = getNextAction(kAction.low, kAction.high);
-        movePolly(pollyPosition);
-        co_await waitSeconds(wait);
-    }
-}
+Routine EndlessNight::bertUpdate() { return walk(&birdNamed("Bert"), endlessPace({18, 25}, {5, 7})); }
+Routine EndlessNight::ronaldUpdate() { return walk(&birdNamed("Ronald"), endlessPace({15, 20}, {6, 8})); }
+Routine EndlessNight::pollyUpdate() { return pollyCycle(endlessPace(kPollyFirst, {})); }
+Routine EndlessNight::garryUpdate() { return walk(&birdNamed("Garry"), endlessPace({30, 35}, {5, 7})); }
 
 }  // namespace qm

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "enemies/StoryNight.h"
+#include "enemies/NightController.h"
 #include "platform/engine/Routine.h"
 
 namespace qm {
 
 class EndlessGameController;
 
-class EndlessNight : public StoryNight {
+class EndlessNight : public NightController {
 public:
     // Set by the scene: the same office as the inherited gameController.
     EndlessGameController* endlessGameController = nullptr;
@@ -30,8 +30,9 @@ private:
     Routine pollyUpdate();
     Routine garryUpdate();
 
-    // Bert, Ronald and Garry: the same endless walk with their own first and door waits.
-    Routine walkEndless(std::string enemy, Range first, Range door);
+    // A first wait from `first`, then every wait inside the building from
+    // getNextAction(25, 40); `door` at a door. It never ends.
+    Pace endlessPace(Range first, Range door);
 };
 
 }  // namespace qm

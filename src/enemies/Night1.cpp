@@ -9,19 +9,20 @@
 namespace qm {
 
 namespace {
-constexpr WalkerTimes kBert{{0, 0}, {20, 32}, {10, 14}};
-constexpr WalkerTimes kRonald{{36, 52}, {16, 26}, {9, 12}};
+// Bert's own walk begins where the opening leaves him, with no first wait.
+constexpr WalkerTimes kBert{std::nullopt, {20, 32}, {10, 14}};
+constexpr WalkerTimes kRonald{Range{36, 52}, {16, 26}, {9, 12}};
 }  // namespace
 
 void Night1::start() {
     NightController::start();
-    placeEnemies();
+    placeBirds();
     startRoutine(foolUpdate());
     startRoutine(ronaldUpdate());
 }
 
-Routine Night1::bertUpdate() { return walk("Bert", kBert, false); }
-Routine Night1::ronaldUpdate() { return walk("Ronald", kRonald); }
+Routine Night1::bertUpdate() { return walk(&birdNamed("Bert"), storyWalk(kBert)); }
+Routine Night1::ronaldUpdate() { return walk(&birdNamed("Ronald"), storyWalk(kRonald)); }
 
 Routine Night1::foolUpdate() {
     co_await waitSeconds(27);

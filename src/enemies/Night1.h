@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "enemies/StoryNight.h"
+#include "enemies/NightController.h"
 
 namespace qm {
 
-class Night1 : public StoryNight {
+class Night1 : public NightController {
 public:
     std::string foolPosition;
     std::int32_t foolPose = 1;

@@ -4,14 +4,14 @@ namespace qm {
 
 void Night2::start() {
     NightController::start();
-    placeEnemies();
+    placeBirds();
     startRoutine(bertUpdate());
     startRoutine(ronaldUpdate());
     startRoutine(pollyUpdate());
 }
 
-Routine Night2::bertUpdate() { return walk("Bert", {{35, 40}, {18, 27}, {6, 8}}); }
-Routine Night2::ronaldUpdate() { return walk("Ronald", {{25, 30}, {14, 21}, {7, 9}}); }
-Routine Night2::pollyUpdate() { return pollyCycle(52, {20, 29}); }
+Routine Night2::bertUpdate() { return walk(&birdNamed("Bert"), storyWalk({Range{35, 40}, {18, 27}, {6, 8}})); }
+Routine Night2::ronaldUpdate() { return walk(&birdNamed("Ronald"), storyWalk({Range{25, 30}, {14, 21}, {7, 9}})); }
+Routine Night2::pollyUpdate() { return pollyCycle(storyPolly(52, {20, 29})); }
 
 }  // namespace qm

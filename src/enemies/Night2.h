@@ -1,11 +1,11 @@
 // Night 2: Bert, Ronald and Polly; Garry stays in 1-A.
 #pragma once
 
-#include "enemies/StoryNight.h"
+#include "enemies/NightController.h"
 
 namespace qm {
 
-class Night2 : public StoryNight {
+class Night2 : public NightController {
 protected:
     void start() override;
 

@@ -1,12 +1,12 @@
 // Night 3: all four birds, and the Suit, shown once with a flicker of the lights.
 #pragma once
 
-#include "enemies/StoryNight.h"
+#include "enemies/NightController.h"
 #include "platform/engine/SceneObject.h"
 
 namespace qm {
 
-class Night3 : public StoryNight {
+class Night3 : public NightController {
 public:
     SceneObject* Suit = nullptr;
 

@@ -1,11 +1,11 @@
 // Night 4: all four birds, faster.
 #pragma once
 
-#include "enemies/StoryNight.h"
+#include "enemies/NightController.h"
 
 namespace qm {
 
-class Night4 : public StoryNight {
+class Night4 : public NightController {
 protected:
     void start() override;
 

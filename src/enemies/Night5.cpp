@@ -6,17 +6,17 @@ namespace qm {
 
 void Night5::start() {
     NightController::start();
-    placeEnemies();
+    placeBirds();
     startRoutine(bertUpdate());
     startRoutine(ronaldUpdate());
     startRoutine(pollyUpdate());
     startRoutine(garryUpdate());
 }
 
-Routine Night5::bertUpdate() { return walk("Bert", {{28, 31}, {16, 23}, {5, 7}}); }
-Routine Night5::ronaldUpdate() { return walk("Ronald", {{15, 20}, {13, 18}, {6, 8}}); }
-Routine Night5::pollyUpdate() { return pollyCycle(45, {17, 23}); }
-Routine Night5::garryUpdate() { return walk("Garry", {{30, 35}, {14, 20}, {7, 9}}); }
+Routine Night5::bertUpdate() { return walk(&birdNamed("Bert"), storyWalk({Range{28, 31}, {16, 23}, {5, 7}})); }
+Routine Night5::ronaldUpdate() { return walk(&birdNamed("Ronald"), storyWalk({Range{15, 20}, {13, 18}, {6, 8}})); }
+Routine Night5::pollyUpdate() { return pollyCycle(storyPolly(45, {17, 23})); }
+Routine Night5::garryUpdate() { return walk(&birdNamed("Garry"), storyWalk({Range{30, 35}, {14, 20}, {7, 9}})); }
 
 void Night5::ShowEnemies(std::string cam) {
     NightController::ShowEnemies(cam);

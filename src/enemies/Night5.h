@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "enemies/StoryNight.h"
+#include "enemies/NightController.h"
 #include "platform/engine/SceneObject.h"
 
 namespace qm {
 
-class Night5 : public StoryNight {
+class Night5 : public NightController {
 public:
     SceneObject* Goast = nullptr;
     std::int32_t camOpenedNumber = 0;

@@ -1,5 +1,7 @@
 #include "enemies/Night6.h"
 
+#include <utility>
+
 #include "office/GameController.h"
 #include "services/AnalyticsEvents.h"
 
@@ -7,18 +9,21 @@ namespace qm {
 
 void Night6::start() {
     NightController::start();
-    placeEnemies();
+    placeBirds();
     startRoutine(bertUpdate());
     startRoutine(ronaldUpdate());
     startRoutine(pollyUpdate());
     startRoutine(garryUpdate());
 }
 
-Routine Night6::bertUpdate() { return walk("Bert", {{28, 31}, {16, 23}, {5, 7}}); }
-Routine Night6::ronaldUpdate() { return walk("Ronald", {{15, 20}, {13, 18}, {6, 8}}); }
-Routine Night6::pollyUpdate() { return pollyCycle(40, {16, 22}); }
+Routine Night6::bertUpdate() { return walk(&birdNamed("Bert"), storyWalk({Range{28, 31}, {16, 23}, {5, 7}})); }
+Routine Night6::ronaldUpdate() { return walk(&birdNamed("Ronald"), storyWalk({Range{15, 20}, {13, 18}, {6, 8}})); }
+Routine Night6::pollyUpdate() { return pollyCycle(storyPolly(40, {16, 22})); }
 Routine Night6::garryUpdate() {
-    return walk("Garry", {{30, 35}, {14, 19}, {7, 9}}, true, [this] { return garryBreaking; });
+    Pace pace = storyWalk({Range{30, 35}, {14, 19}, {7, 9}});
+    // Once he has started breaking the glass, his walk is over.
+    pace.stop = [this] { return pastSix() || garryBreaking; };
+    return walk(&birdNamed("Garry"), std::move(pace));
 }
 
 void Night6::ShowEnemies(std::string cam) {

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "enemies/StoryNight.h"
+#include "enemies/NightController.h"
 #include "platform/engine/SceneObject.h"
 
 namespace qm {
 
-class Night6 : public StoryNight {
+class Night6 : public NightController {
 public:
     SceneObject* GarryBreckingGlass = nullptr;
     SceneObject* GarryBrecking = nullptr;

@@ -1,11 +1,11 @@
 // Night 7: the last story night, fastest of all, without Ronald (he is under repair).
 #pragma once
 
-#include "enemies/StoryNight.h"
+#include "enemies/NightController.h"
 
 namespace qm {
 
-class Night7 : public StoryNight {
+class Night7 : public NightController {
 protected:
     void start() override;
 

@@ -1,6 +1,6 @@
 #include "enemies/NightController.h"
 
-#include <map>
+#include <algorithm>
 #include <utility>
 
 #include "office/CameraView.h"
@@ -10,66 +10,10 @@
 
 namespace qm {
 
-namespace {
-
-using Graph = std::map<std::string, std::vector<std::string>>;
-
-const Graph& bertGraph() {
-    static const Graph g = {
-        {"1-A", {"2-A"}},
-        {"2-A", {"2-B", "4-A", "4-B", "3-A"}},
-        {"2-B", {"2-A"}},
-        {"3-A", {"2-A", "Left Door"}},
-        {"3-B", {"2-A", "4-B", "Right Door"}},
-        {"4-A", {"2-A"}},
-        {"4-B", {"2-A", "3-B", "Right Door"}},
-        {"Left Door", {"3-A"}},
-        {"Right Door", {"3-B", "2-A"}},
-    };
-    return g;
-}
-
-const Graph& ronaldGraph() {
-    static const Graph g = {
-        {"1-A", {"2-A"}},
-        {"2-A", {"2-B", "4-B", "3-A"}},
-        {"2-B", {"2-A", "4-C"}},
-        {"3-A", {"2-A", "Left Door"}},
-        {"3-B", {"2-A", "4-B", "Right Door"}},
-        {"4-B", {"2-A", "3-B", "Right Door"}},
-        {"4-C", {"2-B"}},
-        {"Left Door", {"3-A"}},
-        {"Right Door", {"3-B", "2-A"}},
-    };
-    return g;
-}
-
-const Graph& garryGraph() {
-    static const Graph g = {
-        {"1-A", {"2-A"}},
-        {"2-A", {"2-B", "3-A", "4-B", "4-A"}},
-        {"2-B", {"2-A", "4-C"}},
-        {"3-A", {"2-A"}},
-        {"3-B", {"2-A", "4-B", "Right Door"}},
-        {"4-A", {"2-A"}},
-        {"4-B", {"2-A", "3-B", "Right Door"}},
-        {"4-C", {"2-B"}},
-        {"Right Door", {"3-B", "2-A"}},
-    };
-    return g;
-}
-
-}  // namespace
-
-std::span<const std::string> NightController::candidates(const std::string& enemy, const std::string& from) {
-    const Graph* graph = enemy == "Bert"     ? &bertGraph()
-                         : enemy == "Ronald" ? &ronaldGraph()
-                         : enemy == "Garry"  ? &garryGraph()
-                                             : nullptr;
-    if (!graph) return {};
-    auto it = graph->find(from);
-    if (it == graph->end()) return {};
-    return it->second;
+std::vector<std::string> NightController::startRooms() {
+    std::vector<std::string> rooms;
+    for (const Bird& bird : birds()) rooms.push_back(bird.startRoom);
+    return rooms;
 }
 
 void NightController::start() {
@@ -89,20 +33,15 @@ std::string NightController::getRandom(std::span<const std::string> elements) {
     return elements[static_cast<std::size_t>(random().rangeInt(0, static_cast<int>(elements.size())))];
 }
 
-std::string NightController::getNextBertPosition() {
-    auto next = candidates("Bert", bertPosition);
+std::string NightController::nextPositionOf(const Bird& bird) {
+    // No draw from a position the graph does not list.
+    const std::span<const std::string> next = bird.exitsFrom(positionOf(bird));
     return next.empty() ? std::string() : getRandom(next);
 }
 
-std::string NightController::getNextRonaldPosition() {
-    auto next = candidates("Ronald", ronaldPosition);
-    return next.empty() ? std::string() : getRandom(next);
-}
-
-std::string NightController::getNextGarryPosition() {
-    auto next = candidates("Garry", garryPosition);
-    return next.empty() ? std::string() : getRandom(next);
-}
+std::string NightController::getNextBertPosition() { return nextPositionOf(birdNamed("Bert")); }
+std::string NightController::getNextRonaldPosition() { return nextPositionOf(birdNamed("Ronald")); }
+std::string NightController::getNextGarryPosition() { return nextPositionOf(birdNamed("Garry")); }
 
 void NightController::moveEnemy(const std::string& cam1, const std::string& cam2) {
     const int n = random().rangeInt(1, 7);
@@ -129,14 +68,11 @@ void NightController::ShowEnemies(std::string cam) {
     if (!cameraView) return;
     cameraView->HideAllEnemies();
     SceneObject& view = cameraView->object();
-    auto showPicture = [&view](const std::string& name) {
-        // A picture the scene lacks is skipped.
-        if (SceneObject* picture = view.child(name)) picture->show();
-    };
-    if (bertPosition == cam) showPicture("Bert " + cam);
-    if (garryPosition == cam) showPicture("Garry " + cam);
-    if (pollyPosition == cam) showPicture("Polly " + cam + " " + std::to_string(pollyPose));
-    if (ronaldPosition == cam) showPicture("Ronald " + cam);
+    // Several birds in one room are all shown; a picture the scene lacks is skipped.
+    for (const Bird& bird : birds()) {
+        if (positionOf(bird) != cam) continue;
+        if (SceneObject* picture = view.child(bird.feedPicture(cam, pollyPose))) picture->show();
+    }
 }
 
 Routine NightController::getNextPollyPosition() {
@@ -159,6 +95,74 @@ Routine NightController::getNextPollyPosition() {
     } else {
         if (audioSource) audioSource->playOneShot(engine().loadClip("audio/enemy voice/polly move"));
     }
+}
+
+// --- The two routine shapes ------------------------------------------------------------
+
+Routine NightController::walk(const Bird* bird, Pace pace) {
+    if (pace.first) co_await waitSeconds(pace.first());
+    for (;;) {
+        if (pace.stop && pace.stop()) co_return;
+        const std::string next = nextPositionOf(*bird);
+        float wait;
+        if (bird->isDoorRoom(next)) {
+            // The office shows the bird at the door for as long as the bird waits there.
+            wait = draw(pace.door);
+            startRoutine(gameController->ShowEnemy(bird->name, next, wait));
+        } else {
+            wait = pace.step();
+        }
+        // Position first, then the move, so that a redraw shows the bird where it went.
+        std::string& position = positionOf(*bird);
+        const std::string old = position;
+        position = next;
+        moveEnemy(old, next);
+        co_await waitSeconds(wait);
+    }
+}
+
+Routine NightController::pollyCycle(Pace pace) {
+    if (pace.first) co_await waitSeconds(pace.first());
+    for (;;) {
+        if (pace.stop && pace.stop()) co_return;
+        startRoutine(getNextPollyPosition());
+        const float wait = pace.step();
+        // A watched 1-B shows her new pose; during a run she is at the door and nothing redraws.
+        movePolly(pollyPosition);
+        co_await waitSeconds(wait);
+    }
+}
+
+Pace NightController::storyWalk(WalkerTimes times) {
+    Pace pace;
+    if (times.first) pace.first = [this, first = *times.first] { return draw(first); };
+    pace.step = [this, room = times.room] { return draw(room); };
+    pace.door = times.door;
+    pace.stop = [this] { return pastSix(); };
+    return pace;
+}
+
+Pace NightController::storyPolly(float first, Range cycle) {
+    return {
+        .first = [first] { return first; },
+        .step = [this, cycle] { return draw(cycle); },
+        .stop = [this] { return pastSix(); },
+    };
+}
+
+void NightController::placeBirds(std::initializer_list<std::string_view> absent) {
+    for (const Bird& bird : birds()) positionOf(bird) = bird.startRoom;
+    for (std::string_view name : absent) positionOf(birdNamed(name)).clear();
+}
+
+float NightController::draw(Range r) { return random().rangeFloat(r.low, r.high); }
+
+bool NightController::pastSix() const { return gameController->Hour() >= 6; }
+
+void NightController::attack(const std::string& enemy) {
+    // A second attack while the first one's picture shows would end the night twice.
+    if (gameController->isGameOver) return;
+    startRoutine(gameController->Attack(enemy));
 }
 
 }  // namespace qm

@@ -1,11 +1,9 @@
 #include "scenes/AssetList.h"
 
-namespace qm {
+#include "enemies/Birds.h"
+#include "scenes/OfficeScene.h"
 
-namespace {
-const char* const kRooms[] = {"1-A", "1-B", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B", "4-C"};
-const char* const kEnemies[] = {"Bert", "Ronald", "Polly", "Garry"};
-}  // namespace
+namespace qm {
 
 const std::vector<SoundAsset>& gameSounds() {
     static const std::vector<SoundAsset> sounds = [] {
@@ -28,8 +26,8 @@ const std::vector<SoundAsset>& gameSounds() {
         for (int n = 1; n <= 6; ++n) {
             s.push_back({"audio/scare noise/scare noise" + std::to_string(n), 1.2 + 0.2 * n, SoundShape::Noise});
         }
-        for (const char* enemy : kEnemies) {
-            s.push_back({std::string("audio/enemy voice/") + enemy + " scream", 2.0, SoundShape::Voice});
+        for (const Bird& bird : birds()) {
+            s.push_back({"audio/enemy voice/" + bird.name + " scream", 2.0, SoundShape::Voice});
         }
         for (int n = 1; n <= 8; ++n) {
             s.push_back({"audio/calls/call" + std::to_string(n), 12.0, SoundShape::Speech});
@@ -71,21 +69,14 @@ const std::vector<std::string>& gamePictures() {
             "Images/Office/endless end",
             "Images/Office/share button",
         };
-        for (const char* room : kRooms) p.push_back(std::string("Images/Cams/") + room);
-        const std::pair<const char*, std::vector<const char*>> feed[] = {
-            {"Bert", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B"}},
-            {"Ronald", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-B", "4-C"}},
-            {"Garry", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B", "4-C"}},
-        };
-        for (const auto& [enemy, rooms] : feed) {
-            for (const char* room : rooms) p.push_back(std::string("Images/Cams/Enemies/") + enemy + " " + room);
+        for (const std::string& room : cameraRooms()) p.push_back("Images/Cams/" + room);
+        // Each bird's pictures on the feed, at the doors and attacking.
+        for (const Bird& bird : birds()) {
+            for (const std::string& name : bird.feedPictures()) p.push_back("Images/Cams/Enemies/" + name);
+            for (const std::string& door : bird.doorRooms)
+                p.push_back("Images/Office/Enemies/" + bird.name + " " + door);
+            p.push_back("Images/Attacks/" + bird.name);
         }
-        for (int pose = 1; pose <= 4; ++pose) p.push_back("Images/Cams/Enemies/Polly 1-B " + std::to_string(pose));
-        for (const char* name : {"Bert Left Door", "Ronald Left Door", "Bert Right Door", "Ronald Right Door",
-                                 "Garry Right Door", "Garry 3-A"}) {
-            p.push_back(std::string("Images/Office/Enemies/") + name);
-        }
-        for (const char* enemy : kEnemies) p.push_back(std::string("Images/Attacks/") + enemy);
         for (int n = 1; n <= 3; ++n) p.push_back("Images/Newspapers/GameOver" + std::to_string(n));
         for (int n = 1; n <= 7; ++n) p.push_back("Images/Newspapers/" + std::to_string(n));
         // The main menu, its difficulty panel, newspaper button and custom-night panel.
@@ -97,9 +88,9 @@ const std::vector<std::string>& gamePictures() {
         }
         // The extras: a button picture (1) and a large picture (2) per character.
         p.push_back("Images/Info/background");
-        for (const char* enemy : kEnemies) {
-            p.push_back(std::string("Images/Info/") + enemy + "1");
-            p.push_back(std::string("Images/Info/") + enemy + "2");
+        for (const Bird& bird : birds()) {
+            p.push_back("Images/Info/" + bird.name + "1");
+            p.push_back("Images/Info/" + bird.name + "2");
         }
         return p;
     }();

@@ -3,6 +3,7 @@
 // the back button at the bottom left (the banner takes the bottom centre).
 #include <string>
 
+#include "enemies/Birds.h"
 #include "menus/MenuExtras.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
@@ -24,12 +25,12 @@ void buildMenuExtrasScene(SceneObject& root, Engine&) {
     extras.descriptionText = addTextObject(root, "Description", {920, 270, 900, 450}, "", 34).text();
     extras.image = addPictureObject(root, "Image", {100, 120, 740, 740}, "").picture();
 
-    const char* const characters[] = {"Bert", "Ronald", "Polly", "Garry"};
-    for (int i = 0; i < 4; ++i) {
-        const std::string character = characters[i];
-        SceneObject& b = addButtonObject(root, character, {920 + 230 * static_cast<float>(i), 750, 200, 130},
-                                         "Images/Info/" + character + "1");
+    float x = 920;
+    for (const Bird& bird : birds()) {
+        const std::string character = bird.name;
+        SceneObject& b = addButtonObject(root, character, {x, 750, 200, 130}, "Images/Info/" + character + "1");
         b.button()->addListener([&extras, character] { extras.OpenInformation(character); });
+        x += 230;
     }
 
     SceneObject& list = addPictureObject(root, "Language", {1460, 40, 420, 90}, "Images/MainMenu/language list");

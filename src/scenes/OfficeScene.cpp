@@ -1,5 +1,6 @@
 #include "scenes/OfficeScene.h"
 
+#include "enemies/Birds.h"
 #include "enemies/NightController.h"
 #include "office/CallTextScript.h"
 #include "office/CameraScript.h"
@@ -45,19 +46,17 @@ constexpr int kScreens = 9;
 // The camera feed's rectangle on the monitor.
 constexpr Rect kFeed{160, 110, 1280, 720};
 
-struct EnemyPictures {
-    const char* enemy;
-    std::vector<std::string> rooms;
+// Where the office shows a bird standing at each of the door-like positions, in
+// drawing order: the left doorway, the right doorway, and the pantry window.
+struct Doorway {
+    const char* position;
+    Rect rect;
 };
-
-const std::vector<EnemyPictures>& feedPictures() {
-    static const std::vector<EnemyPictures> pictures = {
-        {"Bert", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B"}},
-        {"Ronald", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-B", "4-C"}},
-        {"Garry", {"1-A", "2-A", "2-B", "3-A", "3-B", "4-A", "4-B", "4-C"}},
-    };
-    return pictures;
-}
+constexpr Doorway kDoorways[] = {
+    {"Left Door", {-1160, -420, 330, 840}},
+    {"Right Door", {830, -420, 330, 840}},
+    {"3-A", {-760, -380, 300, 240}},
+};
 
 template <class T>
 T& addButtonScript(SceneObject& parent, const char* name, Rect rect, const char* picture, GameController& controller) {
@@ -78,17 +77,16 @@ void buildMonitor(SceneObject& root, Engine& engine, GameController& gc, OfficeS
     CameraView& view = feed.addScript<CameraView>();
     feed.addAudio().clip = engine.loadClip("audio/office/static");
     gc.camView = &feed;
-    // The feed's only children are the enemy pictures of the rooms.
+    // The feed's only children are the birds' pictures of the rooms: the walking birds'
+    // first, then the poses of the one who poses, the order the runner's traces list.
     const Rect full{0, 0, kFeed.w, kFeed.h};
-    for (const auto& [enemy, rooms] : feedPictures()) {
-        for (const auto& room : rooms) {
-            const std::string name = std::string(enemy) + " " + room;
-            addPictureObject(feed, name, full, "Images/Cams/Enemies/" + name).hide();
+    for (const bool posing : {false, true}) {
+        for (const Bird& bird : birds()) {
+            if ((bird.poses > 0) != posing) continue;
+            for (const std::string& name : bird.feedPictures()) {
+                addPictureObject(feed, name, full, "Images/Cams/Enemies/" + name).hide();
+            }
         }
-    }
-    for (int pose = 1; pose <= 4; ++pose) {
-        const std::string name = "Polly 1-B " + std::to_string(pose);
-        addPictureObject(feed, name, full, "Images/Cams/Enemies/" + name).hide();
     }
 
     SceneObject& noise = addPictureObject(camMenu, "WhiteNoise", kFeed, "Images/Cams/white noise");
@@ -211,20 +209,15 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     // which cover everything but the monitor and the computer.
     SceneObject& enemies = addObject(root, "enemies", {});
     gc.enemies = &enemies;
-    struct DoorPicture {
-        const char* name;
-        Rect rect;
-    };
-    const DoorPicture doorPictures[] = {
-        {"Bert Left Door", {-1160, -420, 330, 840}}, {"Ronald Left Door", {-1160, -420, 330, 840}},
-        {"Bert Right Door", {830, -420, 330, 840}},  {"Ronald Right Door", {830, -420, 330, 840}},
-        {"Garry Right Door", {830, -420, 330, 840}}, {"Garry 3-A", {-760, -380, 300, 240}},
-    };
-    for (const auto& d : doorPictures) {
-        SceneObject& o = addPictureObject(enemies, d.name, d.rect, std::string("Images/Office/Enemies/") + d.name);
-        o.space = Space::World;
-        o.layer = layer::kDoorway;
-        o.hide();
+    for (const Doorway& doorway : kDoorways) {
+        for (const Bird& bird : birds()) {
+            if (!bird.isDoorRoom(doorway.position)) continue;
+            const std::string name = bird.name + " " + doorway.position;
+            SceneObject& o = addPictureObject(enemies, name, doorway.rect, "Images/Office/Enemies/" + name);
+            o.space = Space::World;
+            o.layer = layer::kDoorway;
+            o.hide();
+        }
     }
     SceneObject& leftDark = addPictureObject(enemies, "leftDark", {-1200, -540, 390, 1080}, "Images/Office/left dark");
     leftDark.space = Space::World;
@@ -234,14 +227,14 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     rightDark.layer = layer::kDoorDark;
     gc.leftDark = &leftDark;
     gc.rightDark = &rightDark;
-    for (const char* enemy : {"Bert", "Ronald", "Polly", "Garry"}) {
-        SceneObject& attack = addPictureObject(enemies, enemy, {0, 0, kLogicalWidth, kLogicalHeight},
-                                               std::string("Images/Attacks/") + enemy);
+    for (const Bird& bird : birds()) {
+        SceneObject& attack =
+            addPictureObject(enemies, bird.name, {0, 0, kLogicalWidth, kLogicalHeight}, "Images/Attacks/" + bird.name);
         attack.space = Space::Screen;
         attack.layer = layer::kAttack;
         attack.blocksTaps = true;  // the office under the attack picture is out of reach
         AudioPlayer& scream = attack.addAudio();
-        scream.clip = engine.loadClip(std::string("audio/enemy voice/") + enemy + " scream");
+        scream.clip = engine.loadClip("audio/enemy voice/" + bird.name + " scream");
         scream.playOnStart = true;
         attack.hide();
     }
