@@ -12,7 +12,7 @@
 
 #include "DesktopBench.h"
 #include "frontends/desktop/DesktopGame.h"
-#include "frontends/desktop/GameKeys.h"
+#include "present/KeyMap.h"
 #include "frontends/desktop/DesktopApp.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     qm::desktop::DesktopOptions options;
     options.headless = !display;
     options.renderer = qm::desktop::RendererChoice::Software;
-    options.bindings = qm::gameKeyBindings();
+    options.bindings = qm::present::gameKeyMap();
     options.ads = game.houseAds();
     options.pictures = game.resources().picturePaths();
     qm::desktop::DesktopApp app(game.engine(), game.resources(), options, quiet);
@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
     game.engine().startScene("StartScene");
     app.runFrames(120);  // the menu settles: banner loaded, layers flattened
 
-    const auto drawnBefore = app.renderer().totals().framesDrawn;
+    const auto drawnBefore = app.screen().totals().framesDrawn;
     const double cpu0 = qm::bench::cpuSeconds(), wall0 = qm::bench::nowSeconds();
     app.runFrames(static_cast<long>(seconds * 60));
     const double cpu = qm::bench::cpuSeconds() - cpu0, wall = qm::bench::nowSeconds() - wall0;
     std::printf("idle menu (%s video) for %.1f s of wall time (%ld frames): %.2f%% of one core; %llu frames drawn\n",
                 SDL_GetCurrentVideoDriver(), wall, static_cast<long>(seconds * 60), 100.0 * cpu / wall,
-                static_cast<unsigned long long>(app.renderer().totals().framesDrawn - drawnBefore));
+                static_cast<unsigned long long>(app.screen().totals().framesDrawn - drawnBefore));
     return 0;
 }

@@ -19,7 +19,7 @@
 
 #include "DesktopBench.h"
 #include "frontends/desktop/DesktopGame.h"
-#include "frontends/desktop/GameKeys.h"
+#include "present/KeyMap.h"
 #include "platform/engine/SceneObject.h"
 #include "frontends/desktop/DesktopApp.h"
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     options.headless = !display;
     options.renderer = qm::desktop::RendererChoice::Software;
     options.window = {width, height, false};
-    options.bindings = qm::gameKeyBindings();
+    options.bindings = qm::present::gameKeyMap();
     options.ads = game.houseAds();
     options.pictures = game.resources().picturePaths();
     options.hints = false;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
             const struct mallinfo2 heap = mallinfo2();
             std::printf("t=%.0f rss=%.1f tex=%.1f heap-used=%.1f heap-free=%.1f mmapped=%.1f restarts=%d\n", k * dt,
                         qm::bench::residentMegabytes(),
-                        static_cast<double>(app.renderer().totals().textureBytes) / 1048576.0,
+                        static_cast<double>(app.screen().totals().rasterBytes) / 1048576.0,
                         static_cast<double>(heap.uordblks) / 1048576.0, static_cast<double>(heap.fordblks) / 1048576.0,
                         static_cast<double>(heap.hblkhd) / 1048576.0, restarts);
         }
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         app.step(dt);
         const double spent = qm::bench::nowSeconds() - a;
         (restart ? starts : frames).push_back(spent * 1000);
-        const auto& s = app.renderer().lastFrame();
+        const auto& s = app.screen().lastFrame();
         if (restart) continue;
         rasterised += s.rasterised;
         laidOut += s.laidOut;
@@ -164,8 +164,7 @@ int main(int argc, char** argv) {
     }
     std::printf("  resident memory: %.1f MB with the window open, %.1f MB once the night is loaded\n", windowMemory,
                 loadedMemory);
-    std::printf("  texture memory now: %.1f MB\n",
-                static_cast<double>(app.renderer().totals().textureBytes) / 1048576.0);
+    std::printf("  texture memory now: %.1f MB\n", static_cast<double>(app.screen().totals().rasterBytes) / 1048576.0);
     std::printf("  peak memory (max RSS): %.1f MB\n", qm::bench::peakMegabytes());
     return 0;
 }

@@ -51,6 +51,7 @@ void addBreakIn(OfficeScene& office, Night6& night) {
 
 void registerGameScenes(Engine& engine) {
     engine.addScene("StartScene", buildStartScene);
+    engine.setHomeScene("StartScene");
     engine.addScene("Night1", nightScene<Night1>(addFool));
     engine.addScene("Night2", nightScene<Night2>());
     engine.addScene("Night3", nightScene<Night3>(addSuit));

@@ -40,6 +40,7 @@ void buildMenuExtrasScene(SceneObject& root, Engine&) {
     extras.dropdown = &dropdown;
 
     SceneObject& back = addButtonObject(root, "Back", {80, 920, 320, 120}, "Images/MainMenu/back button");
+    back.setRole(ControlRole::Back);
     back.button()->addListener([&extras] { extras.OpenStartScene(); });
 }
 

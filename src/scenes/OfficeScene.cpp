@@ -93,6 +93,7 @@ void buildMonitor(SceneObject& root, Engine& engine, GameController& gc, OfficeS
     noise.picture()->enabled = false;
     view.whiteNoise = noise.picture();
     view.whiteNoiseAnimation = &noise.addAnimator();
+    view.whiteNoiseAnimation->present(AnimationKind::Flicker);
 
     SceneObject& caption = addTextObject(camMenu, "CameraText", {kFeed.x + 30, kFeed.y + 20, 900, 60}, "", 40);
     TranslatableText& translated = caption.addScript<TranslatableText>();
@@ -107,6 +108,7 @@ void buildMonitor(SceneObject& root, Engine& engine, GameController& gc, OfficeS
         const float x = 20 + static_cast<float>(i % 3) * 125;
         const float y = 40 + static_cast<float>(i / 3) * 140;
         SceneObject& b = addButtonObject(map, rooms[i], {x, y, 110, 90}, "Images/Office/cam button");
+        b.setRole(ControlRole::Camera, static_cast<int>(i));
         addTextObject(b, "Label", {0, 20, 110, 50}, rooms[i], 30).text()->align = TextAlign::Center;
         const std::string room = rooms[i];
         b.button()->addListener([&gc, room] { gc.OpenCam(room); });
@@ -160,11 +162,13 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     SceneObject& leftDoor = addPictureObject(office, "LeftDoor", {40, 120, 330, 840}, "Images/Office/left door");
     leftDoor.layer = layer::kDoors;
     leftDoor.addAnimator().setBool("isOpen", true);
+    leftDoor.animator()->present(AnimationKind::DoorSlide, "isOpen");
     gc.leftDoor = &leftDoor.addScript<LefttDoor>();
     SceneObject& rightDoor =
         addPictureObject(office, "RightDoor", {kOfficeWidth - 370, 120, 330, 840}, "Images/Office/right door");
     rightDoor.layer = layer::kDoors;
     rightDoor.addAnimator().setBool("isOpen", true);
+    rightDoor.animator()->present(AnimationKind::DoorSlide, "isOpen");
     gc.rightDoor = &rightDoor.addScript<RightDoor>();
 
     SceneObject& mask = addPictureObject(office, "GooseMask", {1380, 640, 220, 200}, "Images/Office/goose mask");
@@ -174,13 +178,21 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     SceneObject& doorButtons = addObject(office, "doorButtons", {});
     gc.doorButtons = &doorButtons;
     addButtonScript<LeftDoorButtonClickListener>(doorButtons, "LeftDoorButton", {400, 420, 110, 110},
-                                                 "Images/Office/door button", gc);
+                                                 "Images/Office/door button", gc)
+        .object()
+        .setRole(ControlRole::LeftDoor);
     addButtonScript<LeftLightButtonClickListener>(doorButtons, "LeftLightButton", {400, 570, 110, 110},
-                                                  "Images/Office/light button", gc);
+                                                  "Images/Office/light button", gc)
+        .object()
+        .setRole(ControlRole::LeftLight);
     addButtonScript<RightDoorButtonClickListener>(doorButtons, "RightDoorButton", {kOfficeWidth - 510, 420, 110, 110},
-                                                  "Images/Office/door button", gc);
+                                                  "Images/Office/door button", gc)
+        .object()
+        .setRole(ControlRole::RightDoor);
     addButtonScript<RightLightButtonClickListener>(doorButtons, "RightLightButton", {kOfficeWidth - 510, 570, 110, 110},
-                                                   "Images/Office/light button", gc);
+                                                   "Images/Office/light button", gc)
+        .object()
+        .setRole(ControlRole::RightLight);
 
     // The darkness of the blackout covers the office but not the clock, the recharge
     // button and the transcript drawn after it, so the player can still find the button.
@@ -199,8 +211,11 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     // Right of the energy readout, where the recorded calls say it is.
     SceneObject& charge = addButtonObject(hud, "ChargeButton", {270, 20, 250, 100}, "Images/Office/charge button");
     gc.ChargeButton = charge.button();
+    charge.setRole(ControlRole::Recharge);
     SceneObject& transcript = addPictureObject(hud, "Transcript", {620, 110, 520, 500}, "Images/Office/transcript");
     transcript.addAnimator().setBool("IsOpen", false);
+    transcript.animator()->present(AnimationKind::TranscriptSlide, "IsOpen");
+    transcript.setRole(ControlRole::Transcript);
     CallTextScript& callText = transcript.addScript<CallTextScript>();
     callText.gameController = &gc;
     callText.text = addTextObject(transcript, "TranscriptText", {24, 56, 472, 420}, "", 24).text();
@@ -222,9 +237,11 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     SceneObject& leftDark = addPictureObject(enemies, "leftDark", {-1200, -540, 390, 1080}, "Images/Office/left dark");
     leftDark.space = Space::World;
     leftDark.layer = layer::kDoorDark;
+    leftDark.picture()->softened = true;
     SceneObject& rightDark = addPictureObject(enemies, "rightDark", {810, -540, 390, 1080}, "Images/Office/right dark");
     rightDark.space = Space::World;
     rightDark.layer = layer::kDoorDark;
+    rightDark.picture()->softened = true;
     gc.leftDark = &leftDark;
     gc.rightDark = &rightDark;
     for (const Bird& bird : birds()) {
@@ -249,6 +266,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     gc.TextEnergy = addTextObject(computer, "TextEnergy", {40, 30, 300, 70}, "100%", 52).text();
     SceneObject& monitorButton =
         addButtonObject(computer, "MonitorButton", {610, 975, 700, 90}, "Images/Office/monitor button");
+    monitorButton.setRole(ControlRole::Monitor);
     // Once the night is over the monitor stays shut: the button lies over the attack
     // picture, which takes every other tap.
     monitorButton.button()->addListener([&gc] {
@@ -260,9 +278,10 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     victory.blocksTaps = true;
     victory.layer = layer::kScreens;
     addTextObject(victory, "Title", {560, 380, 800, 160}, "06:00 AM", 120).text()->align = TextAlign::Center;
-    addButtonObject(victory, "CloseLevelButton", {760, 820, 400, 110}, "Images/Office/continue button")
-        .button()
-        ->addListener([&gc] { gc.CloseLevel(); });
+    SceneObject& won =
+        addButtonObject(victory, "CloseLevelButton", {760, 820, 400, 110}, "Images/Office/continue button");
+    won.setRole(ControlRole::Back);
+    won.button()->addListener([&gc] { gc.CloseLevel(); });
     SceneObject& share = addButtonObject(victory, "ShareButton", {760, 690, 400, 110}, "Images/Office/share button");
     ShareButton& shareButton = share.addScript<ShareButton>();
     share.button()->addListener([&shareButton] { shareButton.ShareText(); });
@@ -273,9 +292,10 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     endScreen.addPicture();
     endScreen.blocksTaps = true;
     endScreen.layer = layer::kScreens;
-    addButtonObject(endScreen, "CloseLevelButton", {760, 940, 400, 110}, "Images/Office/continue button")
-        .button()
-        ->addListener([&gc] { gc.CloseLevel(); });
+    SceneObject& lost =
+        addButtonObject(endScreen, "CloseLevelButton", {760, 940, 400, 110}, "Images/Office/continue button");
+    lost.setRole(ControlRole::Back);
+    lost.button()->addListener([&gc] { gc.CloseLevel(); });
     endScreen.hide();
     gc.endScreen = &endScreen;
 

@@ -170,6 +170,7 @@ void buildCustomPanel(SceneObject& root, StartSceneController& controller) {
 
     // Bottom left: the banner stays up while the panel is open and takes the bottom right.
     SceneObject& back = addButtonObject(panel, "Back", {160, 900, 320, 120}, "Images/MainMenu/back button");
+    back.setRole(ControlRole::Back);
     back.button()->addListener([&settings] { settings.Back(); });
     SceneObject& apply = addButtonObject(panel, "Apply", {560, 900, 320, 120}, "Images/MainMenu/apply button");
     apply.button()->addListener([&settings] { settings.Apply(); });
@@ -182,7 +183,9 @@ void buildStartScene(SceneObject& root, Engine& engine) {
     AdsManager& ads = addObject(root, "AdsManager", {}).addScript<AdsManager>();
     // Outside the menu panel, so that hiding the panel does not stop its routines.
     SceneObject& holder = addObject(root, "StartSceneController", {});
-    holder.addAudio().clip = engine.loadClip("audio/menu/theme");
+    AudioPlayer& theme = holder.addAudio();
+    theme.clip = engine.loadClip("audio/menu/theme");
+    theme.bus = AudioBus::Music;
     auto& controller = holder.addScript<StartSceneController>();
     controller.adsManager = &ads;
 

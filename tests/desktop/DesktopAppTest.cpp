@@ -93,11 +93,11 @@ TEST_F(OfficeDoor, aTapOnItsButtonClosesTheDoorAndTheDoorSlidesDown) {
     rig.frame();
     EXPECT_TRUE(leftDoorClosed());
     rig.seconds(0.1);
-    const float midway = *rig.app().renderer().openness(rig.at("Office/LeftDoor"));
+    const float midway = *rig.app().screen().openness(rig.at("Office/LeftDoor"));
     EXPECT_GT(midway, 0.0f);
     EXPECT_LT(midway, 1.0f);
     rig.seconds(0.3);
-    EXPECT_EQ(*rig.app().renderer().openness(rig.at("Office/LeftDoor")), 0.0f);
+    EXPECT_EQ(*rig.app().screen().openness(rig.at("Office/LeftDoor")), 0.0f);
     EXPECT_GT(rig.differing(open, rig.capture(), leftDoorOnScreen()), 0) << "the closed door is not drawn";
 }
 
@@ -213,12 +213,13 @@ TEST(DesktopKeys, arrowsMoveAVisibleFocusOverReachableButtonsAndEnterPressesIt) 
     DesktopRig rig;
     rig.start("StartScene");
     rig.key(SDL_SCANCODE_DOWN);
-    const SceneObject* first = rig.app().input().focused();
+    const SceneObject* first = rig.app().presenter().input().focused();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->path(), "canvas/Night1");
     rig.key(SDL_SCANCODE_RIGHT);
-    ASSERT_NE(rig.app().input().focused(), nullptr);
-    EXPECT_EQ(rig.app().input().focused()->path(), "canvas/Extras") << "the locked entries cannot take the focus";
+    ASSERT_NE(rig.app().presenter().input().focused(), nullptr);
+    EXPECT_EQ(rig.app().presenter().input().focused()->path(), "canvas/Extras")
+        << "the locked entries cannot take the focus";
     rig.key(SDL_SCANCODE_RETURN);
     rig.frames(2);
     EXPECT_EQ(rig.engine().activeSceneName(), "MenuExtras");
@@ -241,7 +242,7 @@ TEST(HouseAdvertisements, theCardTakesEveryTapAndKeyUntilItsCloseButtonIsTapped)
     EXPECT_TRUE(rig.at("Office/LeftDoor").animator()->getBool("isOpen"));
     EXPECT_TRUE(rig.at("Office/RightDoor").animator()->getBool("isOpen"));
     EXPECT_TRUE(rig.adUnit().interstitialShown());
-    rig.click(desktop::cardCloseRect().center());
+    rig.click(present::cardCloseRect().center());
     EXPECT_FALSE(rig.adUnit().interstitialShown());
     rig.clickOn("Office/doorButtons/LeftDoorButton");
     rig.frame();
@@ -256,7 +257,7 @@ TEST(HouseAdvertisements, aBannerIsDrawnAtItsAnchorOnceItHasLoaded) {
     banner->load({});
     rig.seconds(1);
     const DesktopRig::Frame after = rig.capture();
-    EXPECT_GT(rig.differing(before, after, desktop::bannerRect(BannerAnchor::BottomCenter)), 0);
+    EXPECT_GT(rig.differing(before, after, present::bannerRect(BannerAnchor::BottomCenter)), 0);
     // Below the clock and above the banner nothing moved.
     EXPECT_EQ(rig.differing(before, after, {0, 120, kLogicalWidth, 840}), 0);
 }
@@ -320,7 +321,7 @@ TEST(DesktopRendering, aFrameWhereNothingChangedIsNeitherRasterisedNorLaidOut) {
     for (int i = 0; i < 240; ++i) {
         rig.frame();
         const std::string now = visibleState(*rig.engine().root());
-        const auto& stats = rig.app().renderer().lastFrame();
+        const auto& stats = rig.app().screen().lastFrame();
         if (now == last && i > 30) {
             ++quiet;
             EXPECT_EQ(stats.rasterised, 0) << "frame " << i;
@@ -333,13 +334,13 @@ TEST(DesktopRendering, aFrameWhereNothingChangedIsNeitherRasterisedNorLaidOut) {
     rig.engine().startScene("StartScene");
     rig.seconds(2);
     rig.frame();
-    EXPECT_FALSE(rig.app().renderer().lastFrame().drawn);
+    EXPECT_FALSE(rig.app().screen().lastFrame().drawn);
 }
 
 TEST(DesktopRendering, aScenesPicturesAreReadyBeforeItsFirstFrame) {
     DesktopRig rig;
     rig.start("Night1");
-    const std::uint64_t afterStart = rig.app().renderer().totals().rasterised;
+    const std::uint64_t afterStart = rig.app().screen().totals().rasterised;
     EXPECT_GT(afterStart, 0u);
     // Opening the monitor and every room shows pictures already rasterised.
     rig.key(SDL_SCANCODE_SPACE);
@@ -348,18 +349,18 @@ TEST(DesktopRendering, aScenesPicturesAreReadyBeforeItsFirstFrame) {
         rig.key(k);
         rig.frames(2);
     }
-    EXPECT_EQ(rig.app().renderer().totals().rasterised, afterStart);
+    EXPECT_EQ(rig.app().screen().totals().rasterised, afterStart);
 }
 
 TEST(DesktopRendering, aResizeRasterisesThePicturesAgainAtTheNewSize) {
     DesktopRig rig;
     rig.start("StartScene");
-    const std::uint64_t before = rig.app().renderer().totals().rasterised;
+    const std::uint64_t before = rig.app().screen().totals().rasterised;
     SDL_SetWindowSize(rig.app().window(), 1920, 1080);
     rig.windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
     rig.seconds(0.5);
-    EXPECT_GT(rig.app().renderer().totals().rasterised, before);
-    EXPECT_FLOAT_EQ(rig.app().renderer().letterbox().scale(), 1.0f);
+    EXPECT_GT(rig.app().screen().totals().rasterised, before);
+    EXPECT_FLOAT_EQ(rig.app().screen().letterbox().scale(), 1.0f);
     EXPECT_EQ(rig.app().prefs().width, 1920);
 }
 

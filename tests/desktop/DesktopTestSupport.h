@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "frontends/desktop/GameKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
@@ -24,6 +23,8 @@
 #include "frontends/desktop/DesktopApp.h"
 #include "platform/store/MemoryStore.h"
 #include "session/GameSession.h"
+#include "present/KeyMap.h"
+#include "scenes/SoundCaptions.h"
 
 namespace qm::test {
 
@@ -46,7 +47,8 @@ public:
         options.headless = true;
         options.window.width = width;
         options.window.height = height;
-        options.bindings = gameKeyBindings();
+        options.bindings = present::gameKeyMap();
+        options.captions = soundCaptions();
         options.hints = false;
         options.firstStartWarning = firstStartWarning;
         options.pictures = files_.picturePaths();
@@ -85,7 +87,7 @@ public:
     void seconds(double s) { frames(static_cast<int>(s / kDt + 0.5)); }
 
     // The window point of a logical point.
-    Vec2 window(Vec2 logical) const { return app_->input().letterbox().toWindow(logical); }
+    Vec2 window(Vec2 logical) const { return app_->windowLetterbox().toWindow(logical); }
     void click(Vec2 logical) {
         const Vec2 w = window(logical);
         SDL_Event e{};
@@ -128,15 +130,15 @@ public:
         }
     };
     Frame capture() {
-        app_->renderer().finishPending();
+        app_->screen().finishPending();
         app_->redraw();
         Frame f;
-        EXPECT_TRUE(app_->renderer().capture(f.pixels, f.width, f.height));
+        EXPECT_TRUE(app_->capture(f.pixels, f.width, f.height));
         return f;
     }
     // How many pixels of the logical rectangle differ between two frames.
     int differing(const Frame& a, const Frame& b, Rect logical) const {
-        const auto& box = app_->renderer().letterbox();
+        const auto& box = app_->screen().letterbox();
         const float s = box.scale();
         int n = 0;
         const int x0 = std::max(0, box.viewport().x + static_cast<int>(logical.x * s));

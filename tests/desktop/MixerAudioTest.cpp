@@ -30,14 +30,15 @@ protected:
         ASSERT_TRUE(audio->open()) << err.str();
     }
     void TearDown() override { audio.reset(); }
-    void send(PlayKind kind, std::uint64_t player, const char* clip, bool loop = false) {
+    void send(PlayKind kind, std::uint64_t player, const char* clip, bool loop = false,
+              AudioBus bus = AudioBus::Effects) {
         PlayRecord r;
         r.kind = kind;
         r.clip = clip;
         r.playerId = player;
         r.heard = true;
         r.loop = loop;
-        audio->play(r);
+        audio->play(r, bus);
     }
 
     FileResources resources{defaultAssetRoots()};
@@ -78,9 +79,9 @@ TEST_F(Mixer, aBurstOfOneShotsGetsMoreChannelsRatherThanDroppingSounds) {
     EXPECT_EQ(audio->voicesOf(7), before + 4);
 }
 
-TEST_F(Mixer, theOptionsVolumesScaleMusicAndEffectsApartAndReachSoundingVoices) {
-    send(PlayKind::Play, 1, kLong, true);  // the menu theme: music
-    send(PlayKind::OneShot, 2, kOther);    // a call: an effect
+TEST_F(Mixer, theOptionsVolumesScaleTheMusicAndEffectsBusesApartAndReachSoundingVoices) {
+    send(PlayKind::Play, 1, kLong, true, AudioBus::Music);  // the menu theme
+    send(PlayKind::OneShot, 2, kOther);                     // a call: an effect
     EXPECT_EQ(audio->volumeOf(1), MIX_MAX_VOLUME);
     EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME);
     audio->setVolumes(50, 0, 100);
@@ -91,7 +92,7 @@ TEST_F(Mixer, theOptionsVolumesScaleMusicAndEffectsApartAndReachSoundingVoices) 
     EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME / 2);
     // A voice started later gets the volumes too, and out-of-range values are held in.
     audio->setVolumes(400, -3, 100);
-    send(PlayKind::OneShot, 3, kLong);
+    send(PlayKind::OneShot, 3, kLong, false, AudioBus::Music);
     EXPECT_EQ(audio->volumeOf(3), 0);
     EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME);
 }

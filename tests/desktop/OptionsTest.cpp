@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "DesktopTestSupport.h"
-#include "frontends/desktop/Captions.h"
-#include "frontends/desktop/OptionsPanel.h"
+#include "present/Captions.h"
+#include "present/OptionsPanel.h"
+#include "scenes/SoundCaptions.h"
 
 namespace qm::test {
 namespace {
 
-using desktop::OptionRow;
-using desktop::optionsMinusRect;
-using desktop::optionsPlusRect;
-using desktop::optionsRowRect;
+using present::OptionRow;
+using present::optionsMinusRect;
+using present::optionsPlusRect;
+using present::optionsRowRect;
+
+std::optional<std::string_view> captionFor(std::string_view clip) { return present::captionFor(soundCaptions(), clip); }
 
 int rowOf(OptionRow r) { return static_cast<int>(r); }
 
@@ -25,20 +28,19 @@ std::vector<std::pair<std::string, StoredValue>> stored(DesktopRig& rig) {
 }
 
 TEST(Captions, theTellingSoundsHaveALineAndTheOthersNone) {
-    EXPECT_EQ(desktop::captionFor("audio/enemy voice/polly run"), "Polly is running!");
-    EXPECT_EQ(desktop::captionFor("audio/enemy voice/polly move"), "a servo whirrs on stage");
-    EXPECT_EQ(desktop::captionFor("audio/scare noise/Garry cry"), "a rasping cry somewhere");
-    EXPECT_EQ(desktop::captionFor("audio/office/door"), "a door slams");
-    EXPECT_EQ(desktop::captionFor("audio/office/phone ring"), "the phone rings");
-    EXPECT_EQ(desktop::captionFor("audio/enemy voice/Fool Voise"), "someone laughs");
+    EXPECT_EQ(captionFor("audio/enemy voice/polly run"), "Polly is running!");
+    EXPECT_EQ(captionFor("audio/enemy voice/polly move"), "a servo whirrs on stage");
+    EXPECT_EQ(captionFor("audio/scare noise/Garry cry"), "a rasping cry somewhere");
+    EXPECT_EQ(captionFor("audio/office/door"), "a door slams");
+    EXPECT_EQ(captionFor("audio/office/phone ring"), "the phone rings");
+    EXPECT_EQ(captionFor("audio/enemy voice/Fool Voise"), "someone laughs");
     for (int n = 1; n <= 6; ++n) {
-        EXPECT_EQ(desktop::captionFor("audio/scare noise/scare noise" + std::to_string(n)),
-                  "something moves in the halls");
+        EXPECT_EQ(captionFor("audio/scare noise/scare noise" + std::to_string(n)), "something moves in the halls");
     }
-    EXPECT_FALSE(desktop::captionFor("audio/menu/theme"));
-    EXPECT_FALSE(desktop::captionFor("audio/office/electricity"));
-    EXPECT_FALSE(desktop::captionFor("audio/scare noise/scare noise"));
-    EXPECT_FALSE(desktop::captionFor("audio/scare noise/scare noiseX"));
+    EXPECT_FALSE(captionFor("audio/menu/theme"));
+    EXPECT_FALSE(captionFor("audio/office/electricity"));
+    EXPECT_FALSE(captionFor("audio/scare noise/scare noise"));
+    EXPECT_FALSE(captionFor("audio/scare noise/scare noiseX"));
 }
 
 // Plays a clip once through a player of its own on the live scene.
@@ -106,7 +108,7 @@ TEST(OptionsPanel, f2OpensItTheArrowsChangeTheOptionsAndTheGameStandsStillMeanwh
 TEST(OptionsPanel, theMenusButtonOpensItAndTheMouseWorksEveryRow) {
     DesktopRig rig;
     rig.start("StartScene");
-    rig.click(desktop::optionsButtonRect().center());
+    rig.click(present::optionsButtonRect().center());
     ASSERT_TRUE(rig.app().optionsOpen());
     const int music = rowOf(OptionRow::Music);
     rig.click(optionsMinusRect(music).center());
@@ -129,7 +131,7 @@ TEST(FirstStartWarning, coversTheMenuUntilDismissedAndThenIsSeen) {
     rig.frames(2);
     EXPECT_TRUE(rig.app().warningShown());
     EXPECT_EQ(rig.engine().activeSceneName(), "StartScene");
-    rig.click(desktop::warningDismissRect().center());
+    rig.click(present::warningDismissRect().center());
     EXPECT_FALSE(rig.app().warningShown());
     EXPECT_TRUE(rig.app().prefs().warningSeen);
 }

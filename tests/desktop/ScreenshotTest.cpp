@@ -9,9 +9,10 @@
 #include <sstream>
 
 #include "frontends/desktop/DesktopGame.h"
-#include "frontends/desktop/GameKeys.h"
+#include "present/KeyMap.h"
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/Screenshot.h"
+#include "scenes/SoundCaptions.h"
 
 namespace qm::desktop {
 namespace {
@@ -69,7 +70,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     int shoot(CommandLine request) {
         DesktopGame game(PlayerFiles::Leave, err);
-        ScreenshotSetup setup{gameKeyBindings(), game.resources().picturePaths(), game.houseAds(),
+        ScreenshotSetup setup{present::gameKeyMap(), game.resources().picturePaths(), game.houseAds(), soundCaptions(),
                               [&game](DesktopApp& app) { game.attach(app); }};
         return takeScreenshot(game.engine(), game.resources(), request, std::move(setup), err);
     }

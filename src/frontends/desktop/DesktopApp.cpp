@@ -9,16 +9,16 @@
 #include <ostream>
 #include <system_error>
 
-#include "platform/engine/SceneObject.h"
-#include "frontends/desktop/Captions.h"
 #include "frontends/desktop/Render/SvgRaster.h"
+#include "frontends/desktop/SdlKeys.h"
+#include "platform/engine/SceneObject.h"
 
 namespace qm::desktop {
 
 namespace {
 
-constexpr double kHintSeconds = 6;
-constexpr double kNoticeSeconds = 3;
+constexpr Sint16 kTriggerOn = 16000;
+constexpr Sint16 kTriggerOff = 8000;
 
 // A GPU the machine really has: a DRM render node. Without one an "accelerated"
 // renderer is OpenGL drawn by the CPU, slower than SDL's own software renderer.
@@ -49,12 +49,6 @@ bool drawsWithCpuGl(SDL_Renderer* renderer) {
 void setEnvironment(const char* name, const char* value) {
     const char* now = std::getenv(name);
     if (!now || std::strcmp(now, value) != 0) setenv(name, value, 1);
-}
-
-template <class F>
-void forEachObject(const SceneObject& o, F&& f) {
-    f(o);
-    for (std::size_t i = 0; i < o.childCount(); ++i) forEachObject(o.childAt(i), f);
 }
 
 }  // namespace
@@ -94,47 +88,52 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
         return;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no gamepads is fine
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
     if (!createWindow()) return;
     setIcon();
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    windowBox_ = present::Letterbox::fit(windowW_, windowH_);
 
-    renderer_ = std::make_unique<Renderer>(sdl_, resources_, *shaper_, *pool_, err_);
-    renderer_->setCatalogue(options_.pictures);
-    renderer_->setReducedFlashing(prefs_.reducedFlashing);
-    input_ = std::make_unique<InputRouter>(engine_, options_.bindings);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    input_->setWindowSize(w, h);
+    textures_ = std::make_unique<SdlTextures>(sdl_);
+    pictures_ = std::make_unique<SdlPictures>(*textures_, *pool_, resources_);
+    texts_ = std::make_unique<SdlTexts>(*textures_, *shaper_);
+    sink_ = std::make_unique<SdlSink>(*textures_);
     // A window opens the sound device after its first frame; headless runs at once.
     audio_ = std::make_unique<MixerAudio>(resources_, err_,
                                           options_.headless ? MixerAudio::Open::Now : MixerAudio::Open::Later);
-    audio_->setVolumes(prefs_.masterVolume, prefs_.musicVolume, prefs_.effectsVolume);
-    audio_->onHeard = [this](const std::string& clip) {
-        if (!prefs_.captions) return;
-        if (auto line = captionFor(clip)) {
-            caption_ = std::string(*line);
-            captionUntil_ = realNow() + kCaptionSeconds;
-        }
-    };
-    engine_.setAudioBackend(audio_.get());
+    present::PresenterSetup setup;
+    setup.keys = options_.bindings;
+    setup.captions = options_.captions;
+    setup.pictures = options_.pictures;
+    setup.ads = options_.ads;
+    setup.options = prefs_;
+    setup.hints = options_.hints;
+    setup.firstStartWarning = options_.firstStartWarning;
+    setup.keyLabel = printedKeyName;
+    waitForFonts();
+    presenter_ = std::make_unique<present::Presenter>(
+        engine_, present::Backends{*pictures_, *texts_, *sink_, *audio_, *this, this}, std::move(setup), err_);
 
     previousSceneHook_ = engine_.onSceneStarted;
     engine_.onSceneStarted = [this](const std::string& name, int index) {
         if (previousSceneHook_) previousSceneHook_(name, index);
-        sceneStarted();
+        stalled_ = true;
     };
-    if (engine_.root()) sceneStarted();
 }
 
 DesktopApp::~DesktopApp() {
     waitForFonts();
     if (sdlStarted_ && window_) {
-        engine_.setAudioBackend(nullptr);
         engine_.onSceneStarted = previousSceneHook_;
         savePrefs();
     }
-    renderer_.reset();
-    input_.reset();
+    presenter_.reset();
     audio_.reset();
+    sink_.reset();
+    texts_.reset();
+    pictures_.reset();
+    textures_.reset();
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_Quit();
@@ -213,34 +212,13 @@ void DesktopApp::waitForFonts() {
     if (fontWarmUp_.joinable()) fontWarmUp_.join();
 }
 
-double DesktopApp::realNow() const {
+double DesktopApp::now() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void DesktopApp::sceneStarted() {
-    waitForFonts();
-    const SceneObject* root = engine_.root();
-    if (!root) return;
-    renderer_->sceneStarted(*root);
-    input_->sceneStarted();
-    std::vector<std::string> clips;
-    forEachObject(*root, [&](const SceneObject& o) {
-        if (const AudioPlayer* a = o.audio(); a && a->clip.valid()) clips.push_back(a->clip.path);
-    });
-    audio_->preload(clips);
-    audio_->keepOnly(clips);
-    sceneStartedAt_ = realNow();
-    stalled_ = true;
-}
-
-void DesktopApp::notify(std::string notice) {
-    notice_ = std::move(notice);
-    noticeUntil_ = realNow() + kNoticeSeconds;
-}
-
-std::string DesktopApp::caption() const {
-    if (!prefs_.captions || caption_.empty() || realNow() >= captionUntil_) return {};
-    return caption_;
+void DesktopApp::keep(const present::PlayerOptions& options) {
+    static_cast<present::PlayerOptions&>(prefs_) = options;
+    savePrefs();
 }
 
 void DesktopApp::toggleFullscreen() {
@@ -253,178 +231,88 @@ void DesktopApp::savePrefs() {
     if (!options_.headless && !options_.prefsFile.empty()) saveDesktopPrefs(options_.prefsFile, prefs_, err_);
 }
 
-void DesktopApp::setOptions(const DesktopPrefs& o) {
-    prefs_.masterVolume = std::clamp(o.masterVolume, 0, DesktopPrefs::kMaxVolume);
-    prefs_.musicVolume = std::clamp(o.musicVolume, 0, DesktopPrefs::kMaxVolume);
-    prefs_.effectsVolume = std::clamp(o.effectsVolume, 0, DesktopPrefs::kMaxVolume);
-    prefs_.captions = o.captions;
-    prefs_.reducedFlashing = o.reducedFlashing;
-    prefs_.warningSeen = o.warningSeen;
-    optionsChanged();
+void DesktopApp::updateFocus() { presenter_->setWindowFocus(inputFocus_ && !minimised_); }
+
+void DesktopApp::openPad(int index) {
+    if (!SDL_IsGameController(index)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(index)) pads_.push_back(pad);
 }
 
-void DesktopApp::optionsChanged() {
-    audio_->setVolumes(prefs_.masterVolume, prefs_.musicVolume, prefs_.effectsVolume);
-    renderer_->setReducedFlashing(prefs_.reducedFlashing);
-    if (!prefs_.captions) caption_.clear();
-    renderer_->invalidate();
-    savePrefs();  // at once: a crash later does not lose them
-}
+// --- Events ---------------------------------------------------------------------------
 
-bool DesktopApp::warningShown() const {
-    return options_.firstStartWarning && !prefs_.warningSeen && engine_.root() &&
-           engine_.activeSceneName() == "StartScene";
-}
-
-bool DesktopApp::optionsButtonShown() const {
-    return !panel_.isOpen() && !warningShown() && !options_.ads.cardUp() && engine_.root() &&
-           engine_.activeSceneName() == "StartScene";
-}
-
-bool DesktopApp::handleOptions(const SDL_Event& e) {
-    auto logical = [&](float x, float y) { return input_->letterbox().toLogical(x, y); };
-    int w = 1, h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
-    const bool keyDown = e.type == SDL_KEYDOWN && !e.key.repeat;
-    const auto code = e.type == SDL_KEYDOWN ? e.key.keysym.scancode : SDL_SCANCODE_UNKNOWN;
-    std::optional<Vec2> click;
-    if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-        click = logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-    } else if (e.type == SDL_FINGERUP) {
-        click = logical(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
-    }
-    const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
-                         e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION ||
-                         e.type == SDL_MOUSEWHEEL;
-    const bool input = pointer || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_CONTROLLERBUTTONDOWN ||
-                       e.type == SDL_CONTROLLERBUTTONUP || e.type == SDL_CONTROLLERAXISMOTION;
-
-    if (panel_.isOpen()) {
-        std::optional<OptionsPanel::Key> key;
-        if (e.type == SDL_KEYDOWN) {
-            switch (code) {
-            case SDL_SCANCODE_UP: key = OptionsPanel::Key::Up; break;
-            case SDL_SCANCODE_DOWN:
-            case SDL_SCANCODE_TAB: key = OptionsPanel::Key::Down; break;
-            case SDL_SCANCODE_LEFT: key = OptionsPanel::Key::Left; break;
-            case SDL_SCANCODE_RIGHT: key = OptionsPanel::Key::Right; break;
-            case SDL_SCANCODE_RETURN:
-            case SDL_SCANCODE_KP_ENTER:
-            case SDL_SCANCODE_SPACE:
-                if (keyDown) key = OptionsPanel::Key::Activate;
-                break;
-            case SDL_SCANCODE_ESCAPE:
-            case SDL_SCANCODE_F2:
-            case SDL_SCANCODE_BACKSPACE:
-                if (keyDown) key = OptionsPanel::Key::Close;
-                break;
-            default: break;
-            }
-        } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-            switch (e.cbutton.button) {
-            case SDL_CONTROLLER_BUTTON_DPAD_UP: key = OptionsPanel::Key::Up; break;
-            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = OptionsPanel::Key::Down; break;
-            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = OptionsPanel::Key::Left; break;
-            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = OptionsPanel::Key::Right; break;
-            case SDL_CONTROLLER_BUTTON_A: key = OptionsPanel::Key::Activate; break;
-            case SDL_CONTROLLER_BUTTON_B: key = OptionsPanel::Key::Close; break;
-            default: break;
-            }
-        }
-        OptionsPanel::Result result = OptionsPanel::Result::Nothing;
-        if (key) result = panel_.key(*key, prefs_);
-        else if (click) result = panel_.click(*click, prefs_);
-        if (result == OptionsPanel::Result::Changed) optionsChanged();
-        if (result != OptionsPanel::Result::Nothing || key) {
-            renderer_->invalidate();
-            updateFocus();
-        }
-        // The game under the panel gets nothing but key releases, so a key held as the
-        // panel opened (looking around the office) is not held for ever.
-        return input && e.type != SDL_KEYUP;
-    }
-    if (keyDown && code == SDL_SCANCODE_F2 && !options_.ads.cardUp()) {
-        panel_.show();
-        renderer_->invalidate();
-        updateFocus();
-        return true;
-    }
-    if (warningShown()) {
-        const bool dismiss = (keyDown && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER ||
-                                          code == SDL_SCANCODE_SPACE || code == SDL_SCANCODE_ESCAPE)) ||
-                             (click && warningDismissRect().contains(*click)) ||
-                             (e.type == SDL_CONTROLLERBUTTONDOWN && (e.cbutton.button == SDL_CONTROLLER_BUTTON_A ||
-                                                                     e.cbutton.button == SDL_CONTROLLER_BUTTON_B));
-        if (dismiss) {
-            prefs_.warningSeen = true;
-            optionsChanged();
-        }
-        return input && e.type != SDL_KEYUP;
-    }
-    if (click && optionsButtonShown() && optionsButtonRect().contains(*click)) {
-        panel_.show();
-        renderer_->invalidate();
-        updateFocus();
-        return true;
-    }
-    if (optionsButtonShown() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
-        // The press that will click the button is the button's, not the menu's.
-        const Vec2 at = e.type == SDL_MOUSEBUTTONDOWN
-                            ? logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y))
-                            : logical(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
-        if (optionsButtonRect().contains(at)) return true;
-    }
-    return false;
-}
-
-void DesktopApp::updateFocus() {
-    // The game stands still under the options panel, as it does behind another window.
-    const bool focused = inputFocus_ && !minimised_ && !panel_.isOpen();
-    if (focused == focused_) return;
-    focused_ = focused;
-    // The game stands still without focus, as a phone game in the background does.
-    engine_.queueFocus(focused);
-    audio_->setPaused(!focused);
-    renderer_->invalidate();
-}
-
-bool DesktopApp::handleCard(const SDL_Event& e) {
-    OfflineAdNetwork* card = options_.ads.cardUp();
-    if (!card) return false;
-    auto at = [&](Vec2 logical) {
-        if (cardCloseRect().contains(logical)) card->closeInterstitial();
-        else card->clickInterstitial();
+void DesktopApp::decode(const SDL_Event& e) {
+    using K = present::InputEvent::Kind;
+    auto logical = [&](float x, float y) { return windowBox_.toLogical(x, y); };
+    auto finger = [&](const SDL_TouchFingerEvent& f) {
+        return logical(f.x * static_cast<float>(windowW_), f.y * static_cast<float>(windowH_));
     };
-    int w = 1, h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
+    // A finger's own number: SDL's id, kept clear of 0 (the mouse).
+    auto fingerId = [](SDL_FingerID id) { return static_cast<int>(id & 0x3fffffff) + 1; };
     switch (e.type) {
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-            at(input_->letterbox().toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-        }
-        return true;
-    case SDL_FINGERUP:
-        at(input_->letterbox().toLogical(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)));
-        return true;
-    case SDL_KEYDOWN:
-        if (e.key.repeat) return true;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-            e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER || e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
-            card->closeInterstitial();
-        }
-        return true;
-    case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
-            card->closeInterstitial();
-        }
-        return true;
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        presenter_->handle(
+            present::pointerEvent(e.type == SDL_MOUSEBUTTONDOWN ? K::PointerDown : K::PointerUp,
+                                  logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+        return;
     case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        presenter_->handle(present::pointerEvent(
+            K::PointerMove, logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+        return;
     case SDL_FINGERDOWN:
+        presenter_->handle(present::pointerEvent(K::PointerDown, finger(e.tfinger), fingerId(e.tfinger.fingerId)));
+        return;
     case SDL_FINGERMOTION:
+        presenter_->handle(present::pointerEvent(K::PointerMove, finger(e.tfinger), fingerId(e.tfinger.fingerId)));
+        return;
+    case SDL_FINGERUP:
+        presenter_->handle(present::pointerEvent(K::PointerUp, finger(e.tfinger), fingerId(e.tfinger.fingerId)));
+        return;
+    case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_CONTROLLERAXISMOTION: return true;
-    default: return false;
+        presenter_->handle(present::keyEvent(e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp,
+                                             keyOf(e.key.keysym.scancode), e.key.repeat != 0,
+                                             (e.key.keysym.mod & KMOD_SHIFT) != 0));
+        return;
+    case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                SDL_GameControllerClose(*it);
+                pads_.erase(it);
+                break;
+            }
+        }
+        return;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (auto button = padButtonOf(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+            presenter_->handle(present::padEvent(*button));
+        }
+        return;
+    case SDL_CONTROLLERAXISMOTION: {
+        const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            present::InputEvent stick;
+            stick.kind = K::PadStick;
+            stick.value = static_cast<float>(e.caxis.value) / 32767.0f;
+            presenter_->handle(stick);
+        } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            // A trigger is a button once pressed past half way, and again only once let go.
+            bool& down = triggerDown_[axis];
+            if (!down && e.caxis.value > kTriggerOn) {
+                down = true;
+                presenter_->handle(present::padEvent(axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                         ? present::PadButton::LeftTrigger
+                                                         : present::PadButton::RightTrigger));
+            } else if (down && e.caxis.value < kTriggerOff) {
+                down = false;
+            }
+        }
+        return;
+    }
+    default: return;
     }
 }
 
@@ -441,24 +329,23 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window_, &w, &h);
-            input_->setWindowSize(w, h);
+            SDL_GetWindowSize(window_, &windowW_, &windowH_);
+            windowBox_ = present::Letterbox::fit(windowW_, windowH_);
             const Uint32 flags = SDL_GetWindowFlags(window_);
             if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
-                prefs_.width = std::clamp(w, DesktopPrefs::kMinWidth, DesktopPrefs::kMaxSide);
-                prefs_.height = std::clamp(h, DesktopPrefs::kMinHeight, DesktopPrefs::kMaxSide);
+                prefs_.width = std::clamp(windowW_, DesktopPrefs::kMinWidth, DesktopPrefs::kMaxSide);
+                prefs_.height = std::clamp(windowH_, DesktopPrefs::kMinHeight, DesktopPrefs::kMaxSide);
             }
-            renderer_->invalidate();
+            screen().invalidate();
             break;
         }
-        case SDL_WINDOWEVENT_EXPOSED: renderer_->invalidate(); break;
+        case SDL_WINDOWEVENT_EXPOSED: screen().invalidate(); break;
         default: break;
         }
         updateFocus();
         return;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: renderer_->invalidate(); return;
+    case SDL_RENDER_DEVICE_RESET: screen().invalidate(); return;
     case SDL_KEYDOWN: {
         const auto code = e.key.keysym.scancode;
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
@@ -470,49 +357,18 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
     }
     default: break;
     }
-    if (handleCard(e)) return;
-    if (handleOptions(e)) return;
-    input_->handle(e);
+    decode(e);
 }
 
-Overlay DesktopApp::overlay() {
-    Overlay o;
-    if (const SceneObject* f = input_->focused()) o.focus = f->screenRect();
-    o.pressed = input_->pressed();
-    if (input_->helpVisible()) o.help = input_->helpText();
-    const double now = realNow();
-    if (options_.hints && now - sceneStartedAt_ < kHintSeconds && input_->sceneHasBindings()) o.hint = "F1: keys";
-    if (!notice_.empty() && now < noticeUntil_) o.notice = notice_;
-    o.caption = caption();
-    o.warning = warningShown();
-    o.optionsButton = optionsButtonShown();
-    if (panel_.isOpen()) {
-        OptionsView v;
-        v.selected = panel_.selected();
-        for (int row = 0; row < kOptionRows; ++row) {
-            v.names.push_back(optionName(row));
-            v.values.push_back(optionValue(prefs_, row));
-        }
-        o.options = std::move(v);
-    }
-    o.banners = options_.ads.banners();
-    o.card = options_.ads.cardUp() != nullptr;
-    o.cardClose = cardCloseRect();
-    return o;
-}
+// --- Frames ---------------------------------------------------------------------------
 
-void DesktopApp::afterFrame(double dt, bool draw) {
-    waitForFonts();
-    const SceneObject* root = engine_.root();
-    if (root) renderer_->advance(*root, dt);
-    if (draw) renderer_->draw(root, overlay(), clock_);
-}
+void DesktopApp::afterFrame(double dt, bool draw) { presenter_->afterFrame(dt, clock_, draw); }
 
 bool DesktopApp::step(double realSeconds) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
     if (quit_) return false;
-    if (!options_.ads.cardUp()) input_->update(realSeconds);
+    presenter_->update(realSeconds);
     const double candidate = firstFrame_ ? 0.0 : clock_ + std::clamp(realSeconds, 0.0, kMaxFrameSeconds);
     double dt = 0;
     if (engine_.runFrame(candidate)) {
@@ -528,7 +384,7 @@ bool DesktopApp::frameAt(double gameTime, bool draw) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
     // Held keys drag the view on the same clock the frames are on.
-    if (!options_.ads.cardUp()) input_->update(firstFrame_ ? 0.0 : std::max(0.0, gameTime - clock_));
+    presenter_->update(firstFrame_ ? 0.0 : std::max(0.0, gameTime - clock_));
     double dt = 0;
     const bool advanced = engine_.runFrame(gameTime);
     if (advanced) {
@@ -540,21 +396,17 @@ bool DesktopApp::frameAt(double gameTime, bool draw) {
     return advanced;
 }
 
-void DesktopApp::redraw() {
-    waitForFonts();
-    renderer_->invalidate();
-    renderer_->draw(engine_.root(), overlay(), clock_, false);
-}
+void DesktopApp::redraw() { presenter_->redraw(clock_); }
 
 int DesktopApp::runFrames(long maxFrames) {
-    double last = realNow();
+    double last = now();
     double deadline = last;
     double presentedGap = kFrameCap;  // a running average of the time between shown frames
     double lastShown = -1;
     bool announced = false;
     long frames = 0;
     while (true) {
-        const double t0 = realNow();
+        const double t0 = now();
         double real = std::min(t0 - last, kMaxFrameSeconds);
         last = t0;
         if (stalled_) {
@@ -563,7 +415,7 @@ int DesktopApp::runFrames(long maxFrames) {
             stalled_ = false;
         }
         if (!step(real)) break;
-        const bool shown = renderer_->lastFrame().drawn;
+        const bool shown = screen().lastFrame().drawn;
         if (shown) {
             if (lastShown >= 0) presentedGap = 0.9 * presentedGap + 0.1 * (t0 - lastShown);
             lastShown = t0;
@@ -576,21 +428,21 @@ int DesktopApp::runFrames(long maxFrames) {
         }
         if (maxFrames > 0 && ++frames >= maxFrames) break;
 
-        if (!focused_ && !shown) {
+        if (!presenter_->gameFocused() && !shown) {
             // Standing still: sleep until something happens.
             SDL_WaitEventTimeout(nullptr, 100);
-            deadline = realNow();
+            deadline = now();
             continue;
         }
         // Vsync paces a shown frame when it really waits; otherwise the cap does.
         if (shown && vsync_ && presentedGap >= 0.005) {
-            deadline = realNow();
+            deadline = now();
             continue;
         }
         deadline += kFrameCap;
-        const double now = realNow();
-        if (deadline < now - kFrameCap) deadline = now;
-        if (deadline > now) SDL_Delay(static_cast<Uint32>((deadline - now) * 1000));
+        const double t = now();
+        if (deadline < t - kFrameCap) deadline = t;
+        if (deadline > t) SDL_Delay(static_cast<Uint32>((deadline - t) * 1000));
     }
     return 0;
 }

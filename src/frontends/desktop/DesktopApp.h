@@ -1,8 +1,9 @@
 // The desktop game around an engine: a resizable window showing the logical screen
 // letterboxed, the frame loop on the real clock (clamped after a stall, paced by vsync
-// or a 60 fps cap that sleeps), drawing, input, sound, focus and the house adverts.
-// The same class runs headless (SDL's offscreen video and dummy audio) for screenshots,
-// tests and benchmarks.
+// or a 60 fps cap that sleeps), and SDL's events decoded for the presentation layer,
+// which decides what is drawn and heard; this class gives it SDL's drawing, Pango's
+// text, librsvg's pictures and SDL_mixer's sound. The same class runs headless (SDL's
+// offscreen video and dummy audio) for screenshots, tests and benchmarks.
 #pragma once
 
 #include <SDL.h>
@@ -15,42 +16,41 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Resources.h"
 #include "frontends/desktop/Audio/MixerAudio.h"
 #include "frontends/desktop/CommandLine.h"
 #include "frontends/desktop/DesktopPrefs.h"
-#include "frontends/desktop/HouseAds.h"
-#include "frontends/desktop/Input/InputRouter.h"
-#include "frontends/desktop/OptionsPanel.h"
 #include "frontends/desktop/Render/RasterPool.h"
-#include "frontends/desktop/Render/Renderer.h"
+#include "frontends/desktop/Render/SdlBackend.h"
 #include "frontends/desktop/Render/TextRaster.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "present/Presenter.h"
 
 namespace qm::desktop {
 
 struct DesktopOptions {
-    DesktopPrefs window;  // the size and mode to open with
+    DesktopPrefs window;  // the size and mode to open with, and the players' options
     RendererChoice renderer = RendererChoice::Automatic;
     bool headless = false;            // offscreen video and dummy audio; never remembers anything
     std::filesystem::path prefsFile;  // where the window is remembered; empty: nowhere
-    std::vector<KeyBinding> bindings;
-    HouseAds ads;
+    std::vector<present::KeyBinding> bindings;
+    present::CaptionTable captions;
+    present::HouseAds ads;
     long maxFrames = 0;                 // run(): quit after this many frames
     bool announceFirstFrame = false;    // run(): say on stdout when the first frame is shown
     bool hints = true;                  // the "F1" reminder at the start of a scene
     bool firstStartWarning = false;     // the flashing and loud-sounds warning until it is dismissed
-    std::vector<std::string> pictures;  // every picture path there is (see Renderer::setCatalogue)
+    std::vector<std::string> pictures;  // every picture path there is (see Screen::setCatalogue)
 };
 
-class DesktopApp {
+class DesktopApp : private present::FrameClock, private present::OptionsKeeper {
 public:
     // A real frame longer than this (a stall, a debugger) counts as this long.
     static constexpr double kMaxFrameSeconds = 0.1;
     static constexpr double kFrameCap = 1.0 / 60.0;
 
     DesktopApp(Engine& engine, const Resources& resources, DesktopOptions options, std::ostream& err);
-    ~DesktopApp();
+    ~DesktopApp() override;
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
@@ -70,19 +70,25 @@ public:
     bool frameAt(double gameTime, bool draw = true);
     // Draws the current state in full without presenting, for a capture.
     void redraw();
+    // The whole output as 0xAARRGGBB rows, as last drawn (call before presenting).
+    bool capture(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        return sink_->capture(pixels, width, height);
+    }
 
     // The game's clock: the time of the last frame that passed game time.
     double gameClock() const { return clock_; }
     bool quitRequested() const { return quit_; }
     void toggleFullscreen();
     // A short message for the player (the share sheet's "Copied to the clipboard").
-    void notify(std::string notice);
+    void notify(std::string notice) { presenter_->notify(std::move(notice)); }
     // The caption line showing now (captions on and a telling sound heard lately), or "".
-    std::string caption() const;
+    std::string caption() const { return presenter_->caption(); }
 
-    Renderer& renderer() { return *renderer_; }
-    InputRouter& input() { return *input_; }
+    present::Presenter& presenter() { return *presenter_; }
+    present::Screen& screen() { return presenter_->screen(); }
     MixerAudio& audio() { return *audio_; }
+    // How the logical screen sits in the window, in the units of its mouse events.
+    const present::Letterbox& windowLetterbox() const { return windowBox_; }
     SDL_Window* window() const { return window_; }
     bool softwareRenderer() const { return software_; }
     bool vsync() const { return vsync_; }
@@ -90,11 +96,11 @@ public:
     const DesktopPrefs& prefs() const { return prefs_; }
     // Takes the options part of `options` (volumes, captions, flashing, the warning seen),
     // applies it to the sound and the drawing at once, and remembers it.
-    void setOptions(const DesktopPrefs& options);
-    bool optionsOpen() const { return panel_.isOpen(); }
-    const OptionsPanel& optionsPanel() const { return panel_; }
-    // The first-start warning is over the main menu now.
-    bool warningShown() const;
+    void setOptions(const DesktopPrefs& options) { presenter_->setOptions(options); }
+    bool optionsOpen() const { return presenter_->optionsOpen(); }
+    const present::OptionsPanel& optionsPanel() const { return presenter_->optionsPanel(); }
+    // The first-start warning is over the home scene now.
+    bool warningShown() const { return presenter_->warningShown(); }
 
     // Handles one SDL event as the loop would (tests push theirs through here).
     void handleEvent(const SDL_Event& event);
@@ -103,17 +109,14 @@ private:
     bool createWindow();
     bool createRenderer(bool software);
     void setIcon();
-    void sceneStarted();
     void updateFocus();
-    Overlay overlay();
-    bool handleCard(const SDL_Event& event);
-    bool handleOptions(const SDL_Event& event);
-    bool optionsButtonShown() const;
-    void optionsChanged();
     void savePrefs();
     void waitForFonts();
     void afterFrame(double dt, bool draw = true);
-    double realNow() const;
+    double now() const override;
+    void keep(const present::PlayerOptions& options) override;
+    void openPad(int index);
+    void decode(const SDL_Event& event);
 
     Engine& engine_;
     const Resources& resources_;
@@ -131,24 +134,25 @@ private:
     bool software_ = true;
     bool vsync_ = false;
     std::string rendererName_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<SdlTextures> textures_;
+    std::unique_ptr<SdlPictures> pictures_;
+    std::unique_ptr<SdlTexts> texts_;
+    std::unique_ptr<SdlSink> sink_;
     std::unique_ptr<MixerAudio> audio_;
+    std::unique_ptr<present::Presenter> presenter_;
     std::function<void(const std::string&, int)> previousSceneHook_;
+
+    present::Letterbox windowBox_;
+    int windowW_ = 1, windowH_ = 1;
+    std::vector<SDL_GameController*> pads_;
+    bool triggerDown_[SDL_CONTROLLER_AXIS_MAX] = {};
 
     double clock_ = 0;
     bool firstFrame_ = true;
     bool quit_ = false;
     bool inputFocus_ = true;
     bool minimised_ = false;
-    bool focused_ = true;
     bool stalled_ = false;  // a scene load rasterised pictures; the next real frame starts afresh
-    double sceneStartedAt_ = 0;
-    std::string notice_;
-    double noticeUntil_ = 0;
-    std::string caption_;
-    double captionUntil_ = 0;
-    OptionsPanel panel_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

@@ -55,7 +55,7 @@ public:
     Engine& engine() { return session_->engine(); }
     FileResources& resources() { return resources_; }
     SettingsStore& store() { return *store_; }
-    desktop::HouseAds houseAds() { return {session_->offlineAdUnit(), session_->offlinePlacement()}; }
+    present::HouseAds houseAds() { return {session_->offlineAdUnit(), session_->offlinePlacement()}; }
     // Routes the share sheet's notices to the app.
     void attach(desktop::DesktopApp& app);
 

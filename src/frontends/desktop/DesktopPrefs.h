@@ -8,9 +8,11 @@
 #include <iosfwd>
 #include <string>
 
+#include "present/PlayerOptions.h"
+
 namespace qm::desktop {
 
-struct DesktopPrefs {
+struct DesktopPrefs : present::PlayerOptions {
     static constexpr int kMinWidth = 320;
     static constexpr int kMinHeight = 180;
     static constexpr int kMaxSide = 16384;
@@ -18,15 +20,6 @@ struct DesktopPrefs {
     int width = 1280;  // the windowed size, kept while full-screen
     int height = 720;
     bool fullscreen = false;
-
-    // Options: they change what is shown and heard, never the rules of a night.
-    static constexpr int kMaxVolume = 100;
-    int masterVolume = 100;        // 0..100, scales both below
-    int musicVolume = 100;         // the menu theme
-    int effectsVolume = 100;       // every other sound
-    bool captions = false;         // a caption line for the sounds that tell the player something
-    bool reducedFlashing = false;  // gentle fades for the static and the doorway blinks
-    bool warningSeen = false;      // the flashing-lights and loud-sounds warning was dismissed
     friend bool operator==(const DesktopPrefs&, const DesktopPrefs&) = default;
 };
 

@@ -159,6 +159,7 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
     options.hints = false;
     options.pictures = std::move(setup.pictures);
     options.ads = setup.ads;
+    options.captions = setup.captions;
     DesktopApp app(engine, resources, options, err);
     if (!app.ok()) {
         err << "quillmarsh: " << app.error() << "\n";
@@ -209,11 +210,11 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
     }
     // The last frame asks for whatever pictures it shows; wait for them, then draw it.
     app.redraw();
-    app.renderer().finishPending();
+    app.screen().finishPending();
     app.redraw();
     std::vector<std::uint32_t> pixels;
     int w = 0, h = 0;
-    if (!app.renderer().capture(pixels, w, h)) {
+    if (!app.capture(pixels, w, h)) {
         err << "quillmarsh: cannot read the frame back: " << SDL_GetError() << "\n";
         return 1;
     }

@@ -14,14 +14,15 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "frontends/desktop/CommandLine.h"
-#include "frontends/desktop/HouseAds.h"
-#include "frontends/desktop/Input/InputRouter.h"
+#include "present/HouseAds.h"
+#include "present/KeyMap.h"
 
 namespace qm::desktop {
 
@@ -54,9 +55,10 @@ class DesktopApp;
 // prefetching whole small folders), its advertising networks, and a hook called once the
 // window exists (to run the networks' callbacks on its frames).
 struct ScreenshotSetup {
-    std::vector<KeyBinding> bindings;
+    std::vector<present::KeyBinding> bindings;
     std::vector<std::string> pictures;
-    HouseAds ads;
+    present::HouseAds ads;
+    std::span<const SoundCaption> captions;
     std::function<void(DesktopApp&)> attach;
 };
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "frontends/desktop/DesktopGame.h"
-#include "frontends/desktop/GameKeys.h"
 #include "frontends/desktop/CommandLine.h"
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/DesktopPrefs.h"
 #include "frontends/desktop/Screenshot.h"
+#include "present/KeyMap.h"
+#include "scenes/SoundCaptions.h"
 
 int main(int argc, char** argv) {
     using namespace qm::desktop;
@@ -27,8 +28,8 @@ int main(int argc, char** argv) {
     case RunMode::Screenshot: {
         qm::DesktopGame game(qm::PlayerFiles::Leave, std::cerr);
         game.engine().setDevelopmentEnvironment(line.dev);
-        ScreenshotSetup setup{qm::gameKeyBindings(), game.resources().picturePaths(), game.houseAds(),
-                              [&game](DesktopApp& app) { game.attach(app); }};
+        ScreenshotSetup setup{qm::present::gameKeyMap(), game.resources().picturePaths(), game.houseAds(),
+                              qm::soundCaptions(), [&game](DesktopApp& app) { game.attach(app); }};
         return takeScreenshot(game.engine(), game.resources(), line, std::move(setup), std::cerr);
     }
     case RunMode::Play: break;
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     options.window = loadDesktopPrefs(options.prefsFile, std::cerr);
     if (line.fullscreen) options.window.fullscreen = *line.fullscreen;
     options.renderer = line.renderer;
-    options.bindings = qm::gameKeyBindings();
+    options.bindings = qm::present::gameKeyMap();
+    options.captions = qm::soundCaptions();
     options.ads = game.houseAds();
     options.pictures = game.resources().picturePaths();
     options.maxFrames = line.frames;
@@ -53,6 +55,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     game.attach(app);
-    if (!game.engine().startScene("StartScene")) return 1;
+    if (!game.engine().startScene(game.engine().homeScene())) return 1;
     return app.run();
 }

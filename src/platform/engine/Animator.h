@@ -1,14 +1,35 @@
 // An animation controller: named bool flags that the backend's animations follow (a
-// door's "isOpen"), and a simple animation that can be played again and again.
+// door's "isOpen"), and a simple animation that can be played again and again. The
+// scene builder says which animation a front end plays and which flag it follows.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace qm {
 
+// The presentational animation a front end plays for an object; the game's timings are
+// the same whatever it plays.
+enum class AnimationKind : std::uint8_t {
+    None,
+    DoorSlide,        // slides up out of its rectangle while the flag is set, down while it is not
+    TranscriptSlide,  // slides open while the flag is set, shut to its tab while it is not
+    Flicker,          // rolls and flickers from each play of the simple animation on
+};
+
 class Animator {
 public:
+    AnimationKind kind = AnimationKind::None;
+    std::string flag;  // the flag a slide follows
+    // Tags the animation: what a front end plays, and the flag it follows.
+    void present(AnimationKind what, std::string followed = {}) {
+        kind = what;
+        flag = std::move(followed);
+    }
+    bool flagSet() const { return getBool(flag); }
+
     bool getBool(const std::string& name) const {
         auto it = flags_.find(name);
         return it != flags_.end() && it->second;

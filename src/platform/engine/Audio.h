@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Resources.h"
 
@@ -13,6 +14,9 @@ namespace qm {
 class SceneObject;
 
 enum class PlayKind { OneShot, Play, Stop };
+
+// The mix a player's sounds go to, each with its own volume in a front end's options.
+enum class AudioBus : std::uint8_t { Effects, Music };
 
 struct PlayRecord {
     PlayKind kind = PlayKind::OneShot;
@@ -24,6 +28,13 @@ struct PlayRecord {
     bool loop = false;
     double time = 0;    // game time of the request
     double length = 0;  // the clip's length
+};
+
+// A caption a front end may show when a sound is heard: the scene builders' table says
+// which sounds tell the player something, and what.
+struct SoundCaption {
+    std::string_view clip;  // the sound's resource path
+    std::string_view line;  // what the caption says
 };
 
 class AudioObserver {
@@ -51,6 +62,7 @@ public:
     bool loop = false;
     bool playOnStart = false;  // plays the clip from the start whenever the object becomes active
     float volume = 1;
+    AudioBus bus = AudioBus::Effects;
 
     void playOneShot(const AudioClip& oneShot);
     void playOneShot() { playOneShot(clip); }

@@ -54,6 +54,10 @@ public:
     // Replaces the current scene at once; for front ends outside a frame.
     bool startScene(std::string_view name);
     SceneObject* root() const { return root_.get(); }
+    // The scene a front end starts on and decorates as the main menu (options, warning).
+    void setHomeScene(std::string name) { homeScene_ = std::move(name); }
+    const std::string& homeScene() const { return homeScene_; }
+    bool atHomeScene() const { return root_ && !homeScene_.empty() && activeSceneName() == homeScene_; }
     int activeSceneIndex() const { return activeIndex_; }
     const std::string& activeSceneName() const;
     // Called after a scene has been built and started.
@@ -139,6 +143,7 @@ private:
     Random random_;
     Scheduler scheduler_;
     std::vector<std::string> sceneNames_;
+    std::string homeScene_;
     std::vector<SceneBuilder> builders_;
     std::unique_ptr<SceneObject> root_;
     int activeIndex_ = -1;

@@ -21,6 +21,21 @@ class Engine;
 class Script;
 class OrthoCamera;
 
+// What a control does, for a front end's keys, gamepad and help: the scene builder
+// tags each one, so nothing outside the game has to know an object's name.
+enum class ControlRole : std::uint8_t {
+    None,
+    Back,  // leaves the panel or screen it is on (Esc, gamepad B)
+    LeftDoor,
+    RightDoor,
+    LeftLight,
+    RightLight,
+    Monitor,
+    Camera,  // roleIndex: the room's place in map order, from 0
+    Recharge,
+    Transcript,
+};
+
 // Where an object's position is measured: on the logical screen, or in the world seen
 // through the scene's main camera. Children inherit it.
 enum class Space { Inherit, Screen, World };
@@ -103,6 +118,13 @@ public:
             if (auto* found = dynamic_cast<T*>(s.get())) return found;
         }
         return nullptr;
+    }
+
+    ControlRole role = ControlRole::None;
+    int roleIndex = 0;
+    void setRole(ControlRole r, int index = 0) {
+        role = r;
+        roleIndex = index;
     }
 
     // Taps: an object takes taps when it has a button, a toggle, a tap handler, or blocks

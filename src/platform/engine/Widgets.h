@@ -29,6 +29,9 @@ struct Picture {
     std::string path;
     bool enabled = true;
     Color tint{1, 1, 1, 1};
+    // With reduced flashing a front end fades it in and out instead of snapping it
+    // (a doorway's darkness that the light blinks show and hide).
+    bool softened = false;
 };
 
 class Button {

@@ -20,7 +20,6 @@ constexpr int kMixRate = 22050;
 constexpr int kMaxChannels = 96;
 // The largest sound file taken; the longest phone call is about 2 MB.
 constexpr std::size_t kMaxWavBytes = 256u << 20;
-constexpr const char* kMusicClip = "audio/menu/theme";
 }  // namespace
 
 MixerAudio::MixerAudio(const Resources& resources, std::ostream& err, Open when) : resources_(resources), err_(err) {
@@ -30,7 +29,7 @@ MixerAudio::MixerAudio(const Resources& resources, std::ostream& err, Open when)
 void MixerAudio::openDevice() {
     if (tried_) return;
     tried_ = true;
-    std::vector<PlayRecord> waiting;
+    std::vector<Waiting> waiting;
     waiting.swap(waiting_);
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -51,7 +50,7 @@ void MixerAudio::openDevice() {
     voices_.assign(static_cast<std::size_t>(channels_), Voice{});
     preload(toPreload_);
     toPreload_.clear();
-    for (const PlayRecord& r : waiting) play(r);
+    for (const Waiting& w : waiting) play(w.record, w.bus);
 }
 
 MixerAudio::~MixerAudio() {
@@ -84,10 +83,8 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     return c;
 }
 
-bool MixerAudio::isMusic(const std::string& clip) { return clip == kMusicClip; }
-
-int MixerAudio::mixVolume(const std::string& clip, float playerVolume) const {
-    const int group = isMusic(clip) ? music_ : effects_;
+int MixerAudio::mixVolume(AudioBus bus, float playerVolume) const {
+    const int group = bus == AudioBus::Music ? music_ : effects_;
     const double v = std::clamp(playerVolume, 0.0f, 1.0f) * (master_ / 100.0) * (group / 100.0) * MIX_MAX_VOLUME;
     return static_cast<int>(std::lround(v));
 }
@@ -99,7 +96,7 @@ void MixerAudio::setVolumes(int master, int music, int effects) {
     if (!open_) return;
     for (int ch = 0; ch < channels_; ++ch) {
         const Voice& v = voices_[static_cast<std::size_t>(ch)];
-        Mix_Volume(ch, mixVolume(v.music ? kMusicClip : "", v.playerVolume));
+        Mix_Volume(ch, mixVolume(v.bus, v.playerVolume));
     }
 }
 
@@ -135,13 +132,12 @@ void MixerAudio::haltOwned(std::uint64_t playerId) {
     main_.erase(playerId);
 }
 
-void MixerAudio::play(const PlayRecord& record) {
-    if (onHeard && record.heard && record.kind != PlayKind::Stop && !record.clip.empty()) onHeard(record.clip);
+void MixerAudio::play(const PlayRecord& record, AudioBus bus) {
     if (!tried_) {
         // Not open yet: a main voice waits (the player's last play or stop wins).
         if (record.kind == PlayKind::OneShot) return;
-        std::erase_if(waiting_, [&](const PlayRecord& r) { return r.playerId == record.playerId; });
-        if (record.kind == PlayKind::Play) waiting_.push_back(record);
+        std::erase_if(waiting_, [&](const Waiting& w) { return w.record.playerId == record.playerId; });
+        if (record.kind == PlayKind::Play) waiting_.push_back({record, bus});
         return;
     }
     if (!open_) return;
@@ -164,16 +160,21 @@ void MixerAudio::play(const PlayRecord& record) {
             main_.erase(it);
         }
     }
-    const int channel = startVoice(c, record.kind == PlayKind::Play && record.loop, mixVolume(record.clip, volume));
+    const int channel = startVoice(c, record.kind == PlayKind::Play && record.loop, mixVolume(bus, volume));
     if (channel < 0) return;
-    voices_[static_cast<std::size_t>(channel)] = Voice{volume, isMusic(record.clip)};
+    voices_[static_cast<std::size_t>(channel)] = Voice{volume, bus};
     owner_[static_cast<std::size_t>(channel)] = record.playerId;
     if (record.kind == PlayKind::Play) main_[record.playerId] = channel;
 }
 
 void MixerAudio::forget(std::uint64_t playerId) {
-    std::erase_if(waiting_, [&](const PlayRecord& r) { return r.playerId == playerId; });
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.record.playerId == playerId; });
     if (open_) haltOwned(playerId);
+}
+
+void MixerAudio::keepClips(const std::vector<std::string>& clips) {
+    preload(clips);
+    keepOnly(clips);
 }
 
 void MixerAudio::preload(const std::vector<std::string>& clips) {

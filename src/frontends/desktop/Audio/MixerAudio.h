@@ -1,4 +1,4 @@
-// The engine's audio backend on SDL_mixer. Each audio player owns the mixer channels it
+// The desktop's speakers on SDL_mixer. Each audio player owns the mixer channels it
 // is sounding on: a one-shot takes a free channel, so copies overlap; play restarts the
 // player's own main voice (looping when the player loops); stop and a forgotten player
 // silence every voice of that player. Clips are WAV files found through Resources and
@@ -14,12 +14,13 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Resources.h"
+#include "present/Backend.h"
 
 struct Mix_Chunk;
 
 namespace qm::desktop {
 
-class MixerAudio : public AudioBackend {
+class MixerAudio : public present::AudioOut {
 public:
     enum class Open { Now, Later };
 
@@ -32,29 +33,20 @@ public:
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
-    // Called with the clip of every sound the game plays that is heard (a one-shot or a
-    // main voice), device or not: what the captions listen to.
-    std::function<void(const std::string& clip)> onHeard;
-
     void openDevice();
     bool open() const { return open_; }
 
-    void play(const PlayRecord& record) override;
+    void play(const PlayRecord& record, AudioBus bus) override;
     void forget(std::uint64_t playerId) override;
-
-    // Decodes the clips a scene will play, so the first play does not read a file.
-    void preload(const std::vector<std::string>& clips);
-    // Drops decoded clips that are not in `keep`.
-    void keepOnly(const std::vector<std::string>& keep);
+    // Decodes the clips a scene will play, so the first play does not read a file, and
+    // drops the decoded clips not among them that no longer sound.
+    void keepClips(const std::vector<std::string>& clips) override;
     // Pauses every voice while the game stands still, and resumes them.
-    void setPaused(bool paused);
-
-    // The players' volumes, 0..100 each: music is the menu theme, effects every other
-    // sound, and master scales both. Sounding voices follow at once.
-    void setVolumes(int master, int music, int effects);
-    static bool isMusic(const std::string& clip);
-    // The mixer volume (0..MIX_MAX_VOLUME) a voice of this clip at this player volume gets.
-    int mixVolume(const std::string& clip, float playerVolume) const;
+    void setPaused(bool paused) override;
+    // The buses' volumes, 0..100 each, master scaling both. Sounding voices follow at once.
+    void setVolumes(int master, int music, int effects) override;
+    // The mixer volume (0..MIX_MAX_VOLUME) a voice on this bus at this player volume gets.
+    int mixVolume(AudioBus bus, float playerVolume) const;
     // The loudest mixer volume among the player's sounding voices; -1 when none sounds.
     int volumeOf(std::uint64_t playerId) const;
 
@@ -66,12 +58,18 @@ private:
     Mix_Chunk* chunk(const std::string& clip);
     int startVoice(Mix_Chunk* chunk, bool loop, int volume);
     void haltOwned(std::uint64_t playerId);
+    void preload(const std::vector<std::string>& clips);
+    void keepOnly(const std::vector<std::string>& keep);
 
     const Resources& resources_;
     std::ostream& err_;
     bool open_ = false;
     bool tried_ = false;
-    std::vector<PlayRecord> waiting_;  // main voices asked for before the device opened
+    struct Waiting {
+        PlayRecord record;
+        AudioBus bus;
+    };
+    std::vector<Waiting> waiting_;  // main voices asked for before the device opened
     std::vector<std::string> toPreload_;
     bool ownsSubsystem_ = false;
     int channels_ = 0;
@@ -81,7 +79,7 @@ private:
     std::unordered_map<std::uint64_t, int> main_;  // per player: the channel of its main voice
     struct Voice {
         float playerVolume = 1;
-        bool music = false;
+        AudioBus bus = AudioBus::Effects;
     };
     std::vector<Voice> voices_;  // per channel: what its volume is made of
     int master_ = 100, music_ = 100, effects_ = 100;

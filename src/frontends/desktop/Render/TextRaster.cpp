@@ -4,7 +4,6 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace qm::desktop {
 
@@ -15,16 +14,6 @@ constexpr const char* kWarmUpText = "Quillmarsh 06:00 ÁÇÑõ Ночь Ніч �
 constexpr const char* kFamilies = "Noto Sans, Noto Sans CJK SC";
 
 }  // namespace
-
-std::size_t TextKeyHash::operator()(const TextKey& k) const {
-    std::size_t h = std::hash<std::string>()(k.text);
-    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    mix(static_cast<std::size_t>(k.pixelSize));
-    mix(static_cast<std::size_t>(k.wrapWidth + 1));
-    mix(static_cast<std::size_t>(k.align));
-    mix(k.bold ? 1 : 0);
-    return h;
-}
 
 struct TextShaper::State {
     PangoFontMap* fontMap = nullptr;
@@ -56,9 +45,10 @@ void TextShaper::warmUp() {
     render(key, 0);
 }
 
-TextRaster TextShaper::render(const TextKey& key, int boxWidth) {
-    TextRaster out;
-    PangoLayout* layout = pango_layout_new(state_->context);
+namespace {
+
+PangoLayout* layOut(PangoContext* context, const TextKey& key) {
+    PangoLayout* layout = pango_layout_new(context);
     PangoFontDescription* font = pango_font_description_from_string(kFamilies);
     pango_font_description_set_absolute_size(font, std::max(1, key.pixelSize) * PANGO_SCALE);
     pango_font_description_set_weight(font, key.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -73,6 +63,29 @@ TextRaster TextShaper::render(const TextKey& key, int boxWidth) {
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
     pango_layout_set_text(layout, key.text.data(), static_cast<int>(key.text.size()));
+    return layout;
+}
+
+}  // namespace
+
+TextMetrics TextShaper::measure(const TextKey& key) {
+    PangoLayout* layout = layOut(state_->context, key);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    TextMetrics out;
+    out.width = logical.width;
+    out.height = logical.height;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+        out.lines.push_back({static_cast<std::size_t>(line->start_index), static_cast<std::size_t>(line->length)});
+    }
+    g_object_unref(layout);
+    return out;
+}
+
+ShapedText TextShaper::render(const TextKey& key, int boxWidth) {
+    ShapedText out;
+    PangoLayout* layout = layOut(state_->context, key);
 
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);

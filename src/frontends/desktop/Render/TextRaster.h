@@ -6,25 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Widgets.h"
 #include "frontends/desktop/Render/Raster.h"
+#include "platform/engine/Widgets.h"
+#include "present/Backend.h"
 
 namespace qm::desktop {
 
-struct TextKey {
-    std::string text;
-    int pixelSize = 0;   // the font's size in output pixels
-    int wrapWidth = -1;  // output pixels; -1 for no wrapping
-    TextAlign align = TextAlign::Left;
-    bool bold = false;
-    friend bool operator==(const TextKey&, const TextKey&) = default;
-};
+using present::TextKey;
+using present::TextMetrics;
 
-struct TextKeyHash {
-    std::size_t operator()(const TextKey& k) const;
-};
-
-struct TextRaster {
+struct ShapedText {
     Raster raster;
     // Where the raster's top-left corner sits from the text box's top-left corner.
     int offsetX = 0;
@@ -42,7 +33,9 @@ public:
     // May run on another thread before the shaper is first used.
     void warmUp();
     // `boxWidth` is the text box's width in output pixels, for alignment when not wrapping.
-    TextRaster render(const TextKey& key, int boxWidth);
+    ShapedText render(const TextKey& key, int boxWidth);
+    // The layout's size and line breaks, rasterising nothing.
+    TextMetrics measure(const TextKey& key);
 
 private:
     struct State;

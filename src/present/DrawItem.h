@@ -1,0 +1,33 @@
+// One thing a front end draws in a frame: a raster it holds (a picture or a text) or a
+// plain fill, in pixels of the letterboxed viewport, with its colour modulation. Two
+// frames' items with the same id and equal fields look the same on screen.
+#pragma once
+
+#include <cstdint>
+
+#include "present/Letterbox.h"
+
+namespace qm::present {
+
+// A raster a backend holds (a texture, a bitmap), by a number it gives out once: two
+// items with the same handle show the same pixels.
+using RasterHandle = std::uint64_t;
+inline constexpr RasterHandle kNoRaster = 0;
+
+struct DrawItem {
+    enum class Kind : std::uint8_t { Raster, Fill };
+
+    std::uint64_t id = 0;  // the same object's same part in every frame
+    Kind kind = Kind::Raster;
+    RasterHandle raster = kNoRaster;    // kNoRaster for a fill
+    PixelRect src;                      // in raster pixels
+    PixelRect dst;                      // in viewport pixels
+    std::uint32_t color = 0xffffffffu;  // 0xAARRGGBB: the modulation, or the fill's colour
+    bool opaque = false;                // every pixel of dst is covered by an opaque pixel
+
+    bool looksLike(const DrawItem& o) const {
+        return id == o.id && kind == o.kind && raster == o.raster && src == o.src && dst == o.dst && color == o.color;
+    }
+};
+
+}  // namespace qm::present

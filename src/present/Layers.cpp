@@ -1,0 +1,170 @@
+#include "present/Layers.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace qm::present {
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+bool keyDown(const InputEvent& e, std::initializer_list<Key> keys) {
+    return e.kind == Kind::KeyDown && !e.repeat && std::find(keys.begin(), keys.end(), e.key) != keys.end();
+}
+
+bool padDown(const InputEvent& e, std::initializer_list<PadButton> buttons) {
+    return e.kind == Kind::PadDown && std::find(buttons.begin(), buttons.end(), e.pad) != buttons.end();
+}
+
+}  // namespace
+
+bool LayerStack::take(const InputEvent& event) {
+    for (Layer* layer : layers_) {
+        if (layer->take(event)) return true;
+    }
+    return false;
+}
+
+bool LayerStack::pausesGame() const {
+    return std::any_of(layers_.begin(), layers_.end(), [](const Layer* l) { return l->up() && l->pausesGame(); });
+}
+
+void LayerStack::show(Overlay& overlay) const {
+    for (const Layer* layer : layers_) layer->show(overlay);
+}
+
+// --- The advertisements -------------------------------------------------------------
+
+bool CardLayer::take(const InputEvent& e) {
+    OfflineAdNetwork* card = ads_.cardUp();
+    if (!card) return false;
+    if (e.kind == Kind::PointerUp) {
+        if (cardCloseRect().contains(e.point)) card->closeInterstitial();
+        else card->clickInterstitial();
+    } else if (keyDown(e, {Key::Escape, Key::Enter, Key::PadEnter, Key::Backspace}) ||
+               padDown(e, {PadButton::A, PadButton::B})) {
+        card->closeInterstitial();
+    }
+    return true;
+}
+
+void CardLayer::show(Overlay& overlay) const {
+    overlay.banners = ads_.banners();
+    overlay.card = up();
+    overlay.cardClose = cardCloseRect();
+}
+
+// --- Options --------------------------------------------------------------------------
+
+bool OptionsLayer::take(const InputEvent& e) {
+    if (panel_.isOpen()) {
+        std::optional<OptionsPanel::Key> key;
+        if (e.kind == Kind::KeyDown) {
+            switch (e.key) {
+            case Key::Up: key = OptionsPanel::Key::Up; break;
+            case Key::Down:
+            case Key::Tab: key = OptionsPanel::Key::Down; break;
+            case Key::Left: key = OptionsPanel::Key::Left; break;
+            case Key::Right: key = OptionsPanel::Key::Right; break;
+            case Key::Enter:
+            case Key::PadEnter:
+            case Key::Space:
+                if (!e.repeat) key = OptionsPanel::Key::Activate;
+                break;
+            case Key::Escape:
+            case Key::F2:
+            case Key::Backspace:
+                if (!e.repeat) key = OptionsPanel::Key::Close;
+                break;
+            default: break;
+            }
+        } else if (e.kind == Kind::PadDown) {
+            switch (e.pad) {
+            case PadButton::DpadUp: key = OptionsPanel::Key::Up; break;
+            case PadButton::DpadDown: key = OptionsPanel::Key::Down; break;
+            case PadButton::DpadLeft: key = OptionsPanel::Key::Left; break;
+            case PadButton::DpadRight: key = OptionsPanel::Key::Right; break;
+            case PadButton::A: key = OptionsPanel::Key::Activate; break;
+            case PadButton::B: key = OptionsPanel::Key::Close; break;
+            default: break;
+            }
+        }
+        OptionsPanel::Result result = OptionsPanel::Result::Nothing;
+        if (key) result = panel_.key(*key, access_.options());
+        else if (e.kind == Kind::PointerUp) result = panel_.click(e.point, access_.options());
+        if (result == OptionsPanel::Result::Changed) access_.changed();
+        if (result != OptionsPanel::Result::Nothing || key) access_.refresh();
+        // The game under the panel gets nothing but key releases.
+        return e.kind != Kind::KeyUp;
+    }
+    if (keyDown(e, {Key::F2}) && !card_.up()) {
+        open();
+        return true;
+    }
+    return false;
+}
+
+void OptionsLayer::show(Overlay& overlay) const {
+    if (!panel_.isOpen()) return;
+    OptionsView v;
+    v.selected = panel_.selected();
+    for (int row = 0; row < kOptionRows; ++row) {
+        v.names.push_back(optionName(row));
+        v.values.push_back(optionValue(access_.options(), row));
+    }
+    overlay.options = std::move(v);
+}
+
+// --- The first-start warning ----------------------------------------------------------
+
+bool WarningLayer::up() const { return enabled_ && !access_.options().warningSeen && engine_.atHomeScene(); }
+
+bool WarningLayer::take(const InputEvent& e) {
+    if (!up()) return false;
+    const bool dismiss = keyDown(e, {Key::Enter, Key::PadEnter, Key::Space, Key::Escape}) ||
+                         (e.kind == Kind::PointerUp && warningDismissRect().contains(e.point)) ||
+                         padDown(e, {PadButton::A, PadButton::B});
+    if (dismiss) {
+        access_.options().warningSeen = true;
+        access_.changed();
+    }
+    return e.kind != Kind::KeyUp;
+}
+
+// --- The home scene's options button --------------------------------------------------
+
+bool OptionsButtonLayer::up() const {
+    return !options_.up() && engine_.atHomeScene() &&
+           std::none_of(above_.begin(), above_.end(), [](const Layer* l) { return l->up(); });
+}
+
+bool OptionsButtonLayer::take(const InputEvent& e) {
+    if (!up() || !optionsButtonRect().contains(e.point)) return false;
+    if (e.kind == Kind::PointerUp) {
+        options_.open();
+        return true;
+    }
+    // The press that will click the button is the button's, not the scene's.
+    return e.kind == Kind::PointerDown;
+}
+
+// --- Help -----------------------------------------------------------------------------
+
+bool HelpLayer::take(const InputEvent& e) {
+    if (keyDown(e, {Key::F1}) || padDown(e, {PadButton::Start})) {
+        shown_ = !shown_;
+        return true;
+    }
+    if (shown_ && (keyDown(e, {Key::Escape}) || padDown(e, {PadButton::B}))) {
+        shown_ = false;
+        return true;
+    }
+    return false;
+}
+
+void HelpLayer::show(Overlay& overlay) const {
+    if (shown_) overlay.help = text_();
+}
+
+}  // namespace qm::present

@@ -1,0 +1,305 @@
+#include "present/Presenter.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/engine/SceneObject.h"
+
+namespace qm::present {
+
+namespace {
+
+template <class F>
+void forEachObject(const SceneObject& o, F&& f) {
+    f(o);
+    for (std::size_t i = 0; i < o.childCount(); ++i) forEachObject(o.childAt(i), f);
+}
+
+// What a bound control does, for the help.
+const char* actionOf(ControlRole role) {
+    switch (role) {
+    case ControlRole::LeftDoor: return "left door";
+    case ControlRole::RightDoor: return "right door";
+    case ControlRole::LeftLight: return "left light";
+    case ControlRole::RightLight: return "right light";
+    case ControlRole::Monitor: return "monitor";
+    case ControlRole::Camera: return "camera";
+    case ControlRole::Recharge: return "recharge";
+    case ControlRole::Transcript: return "transcript";
+    case ControlRole::Back: return "back";
+    case ControlRole::None: break;
+    }
+    return "";
+}
+
+// How a gamepad's own buttons are usually labelled.
+const char* padName(PadButton b) {
+    switch (b) {
+    case PadButton::A: return "A";
+    case PadButton::B: return "B";
+    case PadButton::X: return "X";
+    case PadButton::Y: return "Y";
+    case PadButton::Back: return "Back";
+    case PadButton::Start: return "Start";
+    case PadButton::LeftShoulder: return "LB";
+    case PadButton::RightShoulder: return "RB";
+    case PadButton::LeftTrigger: return "LT";
+    case PadButton::RightTrigger: return "RT";
+    case PadButton::DpadUp: return "Up";
+    case PadButton::DpadDown: return "Down";
+    case PadButton::DpadLeft: return "Left";
+    case PadButton::DpadRight: return "Right";
+    }
+    return "";
+}
+
+// The label a control shows on itself (a camera button's room), if it has one.
+std::string labelOf(const SceneObject* o) {
+    if (!o) return {};
+    if (const Text* t = o->text(); t && !t->text.empty()) return t->text;
+    for (std::size_t i = 0; i < o->childCount(); ++i) {
+        if (const Text* t = o->childAt(i).text(); t && !t->text.empty()) return t->text;
+    }
+    return {};
+}
+
+const SceneObject* findRole(const SceneObject& root, ControlRole role, int index) {
+    const SceneObject* found = nullptr;
+    forEachObject(root, [&](const SceneObject& o) {
+        if (!found && o.role == role && o.roleIndex == index) found = &o;
+    });
+    return found;
+}
+
+}  // namespace
+
+std::string defaultKeyName(Key key) {
+    const auto k = static_cast<int>(key);
+    if (key >= Key::A && key <= Key::Z) return std::string(1, static_cast<char>('A' + k - static_cast<int>(Key::A)));
+    if (key >= Key::Digit1 && key <= Key::Digit9) {
+        return std::string(1, static_cast<char>('1' + k - static_cast<int>(Key::Digit1)));
+    }
+    if (key >= Key::F1 && key <= Key::F12) return "F" + std::to_string(k - static_cast<int>(Key::F1) + 1);
+    switch (key) {
+    case Key::Digit0: return "0";
+    case Key::Space: return "Space";
+    case Key::Enter: return "Return";
+    case Key::Escape: return "Escape";
+    case Key::Backspace: return "Backspace";
+    case Key::Tab: return "Tab";
+    case Key::Up: return "Up";
+    case Key::Down: return "Down";
+    case Key::Left: return "Left";
+    case Key::Right: return "Right";
+    default: break;
+    }
+    if (key >= Key::Pad1 && key <= Key::Pad0)
+        return "Keypad " + std::to_string((k - static_cast<int>(Key::Pad1) + 1) % 10);
+    if (key == Key::PadEnter) return "Keypad Enter";
+    return "?";
+}
+
+Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, std::ostream& err)
+    : engine_(engine), backends_(backends), setup_(std::move(setup)), err_(err), options_(setup_.options) {
+    screen_ = std::make_unique<Screen>(backends_.pictures, backends_.texts, backends_.sink, err_);
+    screen_->setCatalogue(setup_.pictures);
+    screen_->setReducedFlashing(options_.reducedFlashing);
+    input_ = std::make_unique<InputRouter>(engine_, setup_.keys);
+
+    OptionsAccess access{[this]() -> PlayerOptions& { return options_; }, [this] { optionsChanged(); },
+                         [this] {
+                             screen_->invalidate();
+                             updateFocus();
+                         }};
+    cardLayer_ = std::make_unique<CardLayer>(setup_.ads);
+    optionsLayer_ = std::make_unique<OptionsLayer>(access, *cardLayer_);
+    warningLayer_ = std::make_unique<WarningLayer>(engine_, access, setup_.firstStartWarning);
+    buttonLayer_ = std::make_unique<OptionsButtonLayer>(
+        engine_, *optionsLayer_, std::vector<const Layer*>{warningLayer_.get(), cardLayer_.get()});
+    helpLayer_ = std::make_unique<HelpLayer>([this] { return helpText(); });
+    layers_.push(*cardLayer_);
+    layers_.push(*optionsLayer_);
+    layers_.push(*warningLayer_);
+    layers_.push(*buttonLayer_);
+    layers_.push(*helpLayer_);
+
+    backends_.audio.setVolumes(options_.masterVolume, options_.musicVolume, options_.effectsVolume);
+    engine_.setAudioBackend(this);
+    previousSceneHook_ = engine_.onSceneStarted;
+    engine_.onSceneStarted = [this](const std::string& name, int index) {
+        if (previousSceneHook_) previousSceneHook_(name, index);
+        sceneStarted();
+    };
+    if (engine_.root()) sceneStarted();
+}
+
+Presenter::~Presenter() {
+    if (engine_.audioBackend() == this) engine_.setAudioBackend(nullptr);
+    engine_.onSceneStarted = previousSceneHook_;
+}
+
+void Presenter::sceneStarted() {
+    const SceneObject* root = engine_.root();
+    if (!root) return;
+    screen_->sceneStarted(*root);
+    input_->sceneStarted();
+    std::vector<std::string> clips;
+    forEachObject(*root, [&](const SceneObject& o) {
+        if (const AudioPlayer* a = o.audio(); a && a->clip.valid()) clips.push_back(a->clip.path);
+    });
+    backends_.audio.keepClips(clips);
+    sceneStartedAt_ = backends_.clock.now();
+}
+
+// --- Input and focus ------------------------------------------------------------------
+
+void Presenter::handle(const InputEvent& event) {
+    if (layers_.take(event)) {
+        updateFocus();
+        return;
+    }
+    input_->handle(event);
+}
+
+void Presenter::setWindowFocus(bool focused) {
+    windowFocus_ = focused;
+    updateFocus();
+}
+
+void Presenter::updateFocus() {
+    // The game stands still under a layer that pauses it, as it does behind another window.
+    const bool focused = windowFocus_ && !layers_.pausesGame();
+    if (focused == focused_) return;
+    focused_ = focused;
+    engine_.queueFocus(focused);
+    backends_.audio.setPaused(!focused);
+    screen_->invalidate();
+}
+
+void Presenter::update(double realSeconds) {
+    if (!cardLayer_->up()) input_->update(realSeconds);
+}
+
+// --- Options, notices, captions -------------------------------------------------------
+
+void Presenter::setOptions(const PlayerOptions& o) {
+    options_.masterVolume = std::clamp(o.masterVolume, 0, PlayerOptions::kMaxVolume);
+    options_.musicVolume = std::clamp(o.musicVolume, 0, PlayerOptions::kMaxVolume);
+    options_.effectsVolume = std::clamp(o.effectsVolume, 0, PlayerOptions::kMaxVolume);
+    options_.captions = o.captions;
+    options_.reducedFlashing = o.reducedFlashing;
+    options_.warningSeen = o.warningSeen;
+    optionsChanged();
+}
+
+void Presenter::optionsChanged() {
+    backends_.audio.setVolumes(options_.masterVolume, options_.musicVolume, options_.effectsVolume);
+    screen_->setReducedFlashing(options_.reducedFlashing);
+    if (!options_.captions) caption_.clear();
+    screen_->invalidate();
+    if (backends_.keeper) backends_.keeper->keep(options_);  // at once: a crash later does not lose them
+}
+
+void Presenter::notify(std::string notice) {
+    notice_ = std::move(notice);
+    noticeUntil_ = backends_.clock.now() + kNoticeSeconds;
+}
+
+std::string Presenter::caption() const {
+    if (!options_.captions || caption_.empty() || backends_.clock.now() >= captionUntil_) return {};
+    return caption_;
+}
+
+void Presenter::play(const PlayRecord& record) {
+    if (options_.captions && record.heard && record.kind != PlayKind::Stop && !record.clip.empty()) {
+        if (auto line = captionFor(setup_.captions, record.clip)) {
+            caption_ = std::string(*line);
+            captionUntil_ = backends_.clock.now() + kCaptionSeconds;
+        }
+    }
+    const AudioPlayer* player = record.player ? record.player->audio() : nullptr;
+    backends_.audio.play(record, player ? player->bus : AudioBus::Effects);
+}
+
+void Presenter::forget(std::uint64_t playerId) { backends_.audio.forget(playerId); }
+
+// --- Frames ---------------------------------------------------------------------------
+
+Overlay Presenter::overlay() {
+    Overlay o;
+    if (const SceneObject* f = input_->focused()) o.focus = f->screenRect();
+    o.pressed = input_->pressed();
+    const double now = backends_.clock.now();
+    if (setup_.hints && now - sceneStartedAt_ < kHintSeconds && input_->sceneHasBindings()) o.hint = "F1: keys";
+    if (!notice_.empty() && now < noticeUntil_) o.notice = notice_;
+    o.caption = caption();
+    layers_.show(o);
+    return o;
+}
+
+void Presenter::afterFrame(double dt, double gameTime, bool draw, bool show) {
+    const SceneObject* root = engine_.root();
+    if (root) screen_->advance(*root, dt);
+    if (draw) screen_->draw(root, overlay(), gameTime, show);
+}
+
+void Presenter::redraw(double gameTime) {
+    screen_->invalidate();
+    screen_->draw(engine_.root(), overlay(), gameTime, false);
+}
+
+// --- Help -----------------------------------------------------------------------------
+
+std::string Presenter::keyLabel(Key key) const {
+    if (setup_.keyLabel) return setup_.keyLabel(key);
+    return defaultKeyName(key);
+}
+
+std::string Presenter::helpText() const {
+    std::ostringstream out;
+    out << "Keys\n"
+        << "Mouse or touch: tap a button; drag to look around the office\n"
+        << "Arrows or Tab: move the focus      Enter: press it      Esc: back\n"
+        << "F11 or Alt+Enter: full screen      F1: this help      F2: options\n";
+    const SceneObject* root = engine_.root();
+    const std::vector<KeyBinding>& bindings = input_->bindings();
+    auto present = [&](const KeyBinding& b) { return root && hasRole(*root, b.role, b.index); };
+    bool header = false;
+    std::vector<ControlRole> groupsDone;
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const KeyBinding& b = bindings[i];
+        if (!present(b)) continue;
+        if (!header) {
+            out << "\nHere\n";
+            header = true;
+        }
+        // Controls that share a role (the cameras) share a line: the first key to the last.
+        std::size_t last = i;
+        for (std::size_t j = i + 1; j < bindings.size(); ++j) {
+            if (bindings[j].role == b.role && present(bindings[j])) last = j;
+        }
+        if (last != i || std::find(groupsDone.begin(), groupsDone.end(), b.role) != groupsDone.end()) {
+            if (std::find(groupsDone.begin(), groupsDone.end(), b.role) != groupsDone.end()) continue;
+            groupsDone.push_back(b.role);
+            const std::string from = labelOf(findRole(*root, b.role, b.index));
+            const std::string to = labelOf(findRole(*root, b.role, bindings[last].index));
+            out << keyLabel(b.key) << " to " << keyLabel(bindings[last].key) << ": " << actionOf(b.role) << "s " << from
+                << " to " << to << ", in map order\n";
+            continue;
+        }
+        out << keyLabel(b.key) << ": " << actionOf(b.role) << "\n";
+    }
+    if (header) out << keyLabel(kPanLeft) << " / " << keyLabel(kPanRight) << ": look left / right\n";
+    out << "\nGamepad: D-pad moves the focus, A presses, B goes back, Start shows this help";
+    bool padBound = false;
+    for (const KeyBinding& b : bindings) {
+        if (!b.pad || !present(b)) continue;
+        out << (padBound ? ", " : ";\n") << padName(*b.pad) << ": " << actionOf(b.role);
+        padBound = true;
+    }
+    if (header) out << ", left stick looks around";
+    out << "\n";
+    return out.str();
+}
+
+}  // namespace qm::present

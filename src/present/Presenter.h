@@ -1,0 +1,123 @@
+// What the player sees and hears around the engine, for every front end: the frame
+// (the scene and the layers over it), input decoded by the front end routed through
+// the layers to the game, focus, options, captions, notices and the sounds on their
+// buses. A front end owns one, hands it its backends and its events, and runs the loop.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "present/Backend.h"
+#include "present/Captions.h"
+#include "present/HouseAds.h"
+#include "present/InputRouter.h"
+#include "present/Layers.h"
+#include "present/Screen.h"
+
+namespace qm::present {
+
+struct Backends {
+    PictureRaster& pictures;
+    TextRaster& texts;
+    DrawSink& sink;
+    AudioOut& audio;
+    FrameClock& clock;
+    OptionsKeeper* keeper = nullptr;  // none: the options are not remembered
+};
+
+struct PresenterSetup {
+    std::vector<KeyBinding> keys;
+    CaptionTable captions;
+    std::vector<std::string> pictures;  // every picture path there is (see Screen::setCatalogue)
+    HouseAds ads;
+    PlayerOptions options;
+    bool hints = true;               // the "F1" reminder at the start of a scene with bound keys
+    bool firstStartWarning = false;  // the flashing and loud-sounds warning until it is dismissed
+    // How the player's keyboard prints a key, for the help; unset: the key's own name.
+    std::function<std::string(Key)> keyLabel;
+};
+
+class Presenter : private AudioBackend {
+public:
+    static constexpr double kHintSeconds = 6;
+    static constexpr double kNoticeSeconds = 3;
+
+    Presenter(Engine& engine, Backends backends, PresenterSetup setup, std::ostream& err);
+    ~Presenter() override;
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // One decoded event: the layers over the game first, top down, then the game.
+    void handle(const InputEvent& event);
+    // The window's own focus (lost, minimised, hidden). The game stands still without
+    // it, and under a layer that pauses it; the engine hears only the changes.
+    void setWindowFocus(bool focused);
+    bool gameFocused() const { return focused_; }
+    // Keeps held-key and stick panning going with the real time passed (not under the card).
+    void update(double realSeconds);
+    // After a frame that passed `dt` of game time: animations on, then the frame drawn
+    // at `gameTime` unless `draw` is false. Shown unless `show` is false.
+    void afterFrame(double dt, double gameTime, bool draw = true, bool show = true);
+    // Draws the current state in full without showing it, for a capture.
+    void redraw(double gameTime);
+
+    // A short message for the player (the share sheet's "Copied to the clipboard").
+    void notify(std::string notice);
+    // The caption line showing now (captions on and a telling sound heard lately), or "".
+    std::string caption() const;
+
+    const PlayerOptions& options() const { return options_; }
+    // Takes the options whole, held within their ranges, applies them to the sound and
+    // the drawing at once, and keeps them.
+    void setOptions(const PlayerOptions& options);
+    bool optionsOpen() const { return optionsLayer_->up(); }
+    const OptionsPanel& optionsPanel() const { return optionsLayer_->panel(); }
+    bool warningShown() const { return warningLayer_->up(); }
+    bool helpShown() const { return helpLayer_->up(); }
+    bool cardUp() const { return cardLayer_->up(); }
+    // The key help for the current scene: its bound keys and the general ones.
+    std::string helpText() const;
+
+    Screen& screen() { return *screen_; }
+    const Screen& screen() const { return *screen_; }
+    InputRouter& input() { return *input_; }
+
+private:
+    void sceneStarted();
+    void updateFocus();
+    void optionsChanged();
+    Overlay overlay();
+    std::string keyLabel(Key key) const;
+    void play(const PlayRecord& record) override;
+    void forget(std::uint64_t playerId) override;
+
+    Engine& engine_;
+    Backends backends_;
+    PresenterSetup setup_;
+    std::ostream& err_;
+    PlayerOptions options_;
+
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<CardLayer> cardLayer_;
+    std::unique_ptr<OptionsLayer> optionsLayer_;
+    std::unique_ptr<WarningLayer> warningLayer_;
+    std::unique_ptr<OptionsButtonLayer> buttonLayer_;
+    std::unique_ptr<HelpLayer> helpLayer_;
+    LayerStack layers_;
+    std::function<void(const std::string&, int)> previousSceneHook_;
+
+    bool windowFocus_ = true;
+    bool focused_ = true;
+    double sceneStartedAt_ = 0;
+    std::string notice_;
+    double noticeUntil_ = 0;
+    std::string caption_;
+    double captionUntil_ = 0;
+};
+
+}  // namespace qm::present

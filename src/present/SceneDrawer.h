@@ -1,0 +1,112 @@
+// Turns the scene tree into the frame's draw items in the engine's drawing order (by
+// layer, then children over their parents and later siblings over earlier ones), and
+// plays the animations the scene builders tag: a door slide goes up out of its rectangle
+// while its flag is set and down while not; a transcript slide moves between shut, only
+// its tab showing, and open; a flicker rolls and flickers from its first play on while its
+// picture is enabled. With reduced flashing the flicker breathes gently instead (under
+// three flashes a second) and a softened picture fades in and out instead of snapping;
+// the game's own timings are the same either way. Dropdowns, toggles and sliders get
+// plain first-pass visuals.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/SceneObject.h"
+#include "present/Backend.h"
+#include "present/DrawItem.h"
+
+namespace qm::present {
+
+// Where the drawer gets its rasters: the frame's caches.
+class RasterSource {
+public:
+    virtual ~RasterSource() = default;
+    // The picture at this pixel size, or nothing yet (being drawn, or missing).
+    virtual std::optional<RasterInfo> picture(const SceneObject& owner, const std::string& path, int width,
+                                              int height) = 0;
+    virtual std::optional<RasterInfo> text(const TextKey& key, int boxWidth) = 0;
+};
+
+struct DrawContext {
+    float scale = 1;        // logical pixels to viewport pixels
+    float rasterScale = 1;  // the scale textures are made at (differs while a resize settles)
+    double gameTime = 0;
+    const SceneObject* pressed = nullptr;  // the button held down under the pointer
+};
+
+class SceneDrawer {
+public:
+    static constexpr double kDoorSeconds = 0.3;
+    static constexpr double kTranscriptSeconds = 0.3;
+    static constexpr float kTranscriptTab = 64;  // logical pixels left showing when shut
+    static constexpr double kDarkFadeSeconds = 0.15;
+    static constexpr double kCalmNoiseHz = 1.5;  // the noise's pulses a second with reduced flashing
+
+    void setReducedFlashing(bool on) { reducedFlashing_ = on; }
+    bool reducedFlashing() const { return reducedFlashing_; }
+    // Whether a picture is softened: with reduced flashing it fades instead of snapping.
+    static bool fadesWithBlinks(const SceneObject& object);
+    // With reduced flashing: how much of a softened picture shows (0..1); nullopt otherwise.
+    std::optional<float> darkness(const SceneObject& object) const;
+
+    // A new scene: no animation carries over.
+    void reset() {
+        anims_.clear();
+        darkness_.clear();
+    }
+    // Moves every animation on by `dt` seconds of game time.
+    void advance(const SceneObject& root, double dt);
+    void collect(const SceneObject& root, const DrawContext& context, RasterSource& textures,
+                 std::vector<DrawItem>& out);
+
+    // Where an animated object is: 1 fully open, 0 closed or shut; nullopt when it has none.
+    std::optional<float> openness(const SceneObject& object) const;
+
+private:
+    struct Anim {
+        float door = -1;        // 1 open (slid up out of sight), 0 closed
+        float transcript = -1;  // 1 open, 0 shut
+    };
+    struct Frame {
+        int shiftY = 0;  // pixels the subtree is moved up by a slide
+        std::optional<PixelRect> clip;
+    };
+    struct Placed {
+        PixelRect box;                  // the object's rectangle, slid
+        std::optional<PixelRect> clip;  // what its own and its children's drawing is cut to
+    };
+
+    void place(const SceneObject& object, const Frame& frame, const DrawContext& context);
+    void emit(const SceneObject& object, const Placed& where, const DrawContext& context, RasterSource& textures,
+              std::vector<DrawItem>& out, float alpha = 1);
+    void advanceOne(const SceneObject& object, double dt);
+
+    std::unordered_map<const SceneObject*, Anim> anims_;
+    std::unordered_map<const SceneObject*, Placed> placed_;  // this frame's, kept for its buckets
+    bool reducedFlashing_ = false;
+    std::unordered_map<const SceneObject*, float> darkness_;        // softened pictures shown, 0..1
+    std::vector<std::pair<const SceneObject*, Placed>> fadingOut_;  // hidden, still fading this frame
+};
+
+// A text layout an object shows, with the box width it aligns in (output pixels).
+struct ShownText {
+    TextKey key;
+    int boxWidth = 0;
+};
+// The layouts of an object (its text, a dropdown's entry) at this raster scale, shown
+// or not: what the renderer lays out before a scene's first frame and keeps meanwhile.
+void textsOf(const SceneObject& object, float rasterScale, std::vector<ShownText>& out);
+
+// Appends a texture item, cut to `clip` if given; nothing when nothing is left.
+void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const RasterInfo& texture, PixelRect src, PixelRect dst,
+                 std::uint32_t color, const std::optional<PixelRect>& clip);
+void pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::uint32_t color,
+              const std::optional<PixelRect>& clip);
+std::uint32_t packColor(const Color& c);
+std::uint64_t partId(const void* object, unsigned part);
+
+}  // namespace qm::present

@@ -1,0 +1,458 @@
+#include "present/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <ostream>
+
+#include "present/HouseAds.h"
+#include "present/OptionsPanel.h"
+
+namespace qm::present {
+
+namespace {
+
+// Frames a new output size must hold before pictures are rasterised again for it; in
+// between, the old textures are stretched.
+constexpr int kResizeSettleFrames = 12;
+// Folders up to this many pictures are prefetched whole (a camera's rooms, not the office's
+// thirty-odd pictures).
+constexpr std::size_t kSmallFolder = 12;
+// Texts unused this long are dropped.
+constexpr std::uint64_t kTextKeepFrames = 300;
+
+constexpr std::uint64_t kOverlayIds = 0xf000000000000000ull;
+enum OverlayPart : std::uint64_t {
+    kHelpShade = 1,
+    kHelpText,
+    kHint,
+    kFocusTop,
+    kFocusBottom,
+    kFocusLeft,
+    kFocusRight,
+    kNoticeBack,
+    kNoticeText,
+    kCardBack,
+    kCardTitle,
+    kCardBody,
+    kCardFooter,
+    kCardCloseBack,
+    kCardCloseText,
+    kCaptionBack,
+    kCaptionText,
+    kOptionsButtonBack,
+    kOptionsButtonText,
+    kOptionsShade,
+    kOptionsBack,
+    kOptionsTitle,
+    kOptionsFooter,
+    kOptionsCloseBack,
+    kOptionsCloseText,
+    kWarningShade,
+    kWarningBack,
+    kWarningText,
+    kWarningDismissBack,
+    kWarningDismissText,
+    kOptionRowParts = 0x80,  // eight parts per options row from here
+    kBanners = 0x100,        // two parts per banner from here
+};
+
+int px(float v) { return static_cast<int>(std::lround(v)); }
+
+// Every picture and text of the tree, hidden ones included.
+template <class F>
+void forEachObject(const SceneObject& o, F&& f) {
+    f(o);
+    for (std::size_t i = 0; i < o.childCount(); ++i) forEachObject(o.childAt(i), f);
+}
+
+}  // namespace
+
+std::size_t Screen::PictureKeyHash::operator()(const PictureKey& k) const {
+    std::size_t h = std::hash<std::string>()(k.path);
+    h ^= static_cast<std::size_t>(k.width) * 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::size_t>(k.height) * 0xc2b2ae3d27d4eb4full + (h << 6) + (h >> 2);
+    return h;
+}
+
+Screen::Screen(PictureRaster& pictures, TextRaster& texts, DrawSink& sink, std::ostream& err)
+    : pictures_(pictures), texts_(texts), sink_(sink), err_(err) {
+    updateOutput(nullptr);
+}
+
+Screen::~Screen() {
+    finishInFlight();
+    for (auto& [key, entry] : pictureCache_) {
+        if (entry.state == State::Ready) release(entry.info, nullptr);
+    }
+    for (auto& [key, entry] : textCache_) {
+        if (entry.info) release(*entry.info, &texts_);
+    }
+}
+
+// --- Rasters ------------------------------------------------------------------------
+
+void Screen::release(const RasterInfo& info, TextRaster* texts) {
+    if (info.handle == kNoRaster) return;
+    if (texts) texts->release(info.handle);
+    else pictures_.release(info.handle);
+    totals_.rasterBytes -= info.bytes;
+}
+
+void Screen::requestPicture(const PictureKey& key) {
+    if (auto it = pictureCache_.find(key); it != pictureCache_.end()) {
+        it->second.lastUsed = frame_;
+        return;
+    }
+    PictureEntry& entry = pictureCache_[key];
+    entry.lastUsed = frame_;
+    entry.ticket = pictures_.request(key.path, key.width, key.height);
+    inFlight_[entry.ticket] = key;
+}
+
+void Screen::takeFinished(PictureRaster::Wait wait) {
+    for (PictureDone& done : pictures_.collect(wait)) {
+        auto flying = inFlight_.find(done.ticket);
+        if (flying == inFlight_.end()) {
+            if (done.ok) pictures_.release(done.raster.handle);
+            continue;
+        }
+        auto it = pictureCache_.find(flying->second);
+        const std::string path = flying->second.path;
+        inFlight_.erase(flying);
+        if (it == pictureCache_.end() || it->second.ticket != done.ticket) {
+            if (done.ok) pictures_.release(done.raster.handle);
+            continue;
+        }
+        if (!done.ok) {
+            // A missing picture is the empty picture; a broken one is told once.
+            if (!done.missing) {
+                std::string why = done.error;
+                while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+                err_ << "quillmarsh: cannot draw picture \"" << path << "\": " << why << "\n";
+            }
+            it->second.state = State::Failed;
+            continue;
+        }
+        it->second.state = State::Ready;
+        it->second.info = done.raster;
+        totals_.rasterBytes += done.raster.bytes;
+        ++stats_.rasterised;
+        ++totals_.rasterised;
+    }
+}
+
+void Screen::finishInFlight() {
+    while (!inFlight_.empty() && pictures_.inFlight() > 0) takeFinished(PictureRaster::Wait::ForOne);
+}
+
+std::optional<RasterInfo> Screen::picture(const SceneObject& owner, const std::string& path, int width, int height) {
+    PictureKey key{path, width, height};
+    auto it = pictureCache_.find(key);
+    if (it == pictureCache_.end()) {
+        requestPicture(key);
+        it = pictureCache_.find(key);
+    }
+    it->second.lastUsed = frame_;
+    if (it->second.state == State::Ready) {
+        auto shown = lastShown_.find(&owner);
+        if (shown == lastShown_.end()) lastShown_.emplace(&owner, key);
+        else if (!(shown->second == key)) shown->second = std::move(key);
+        return it->second.info;
+    }
+    if (it->second.state == State::Pending) {
+        // Until the new picture is ready the object keeps showing its old one.
+        auto shown = lastShown_.find(&owner);
+        if (shown != lastShown_.end()) {
+            auto old = pictureCache_.find(shown->second);
+            if (old != pictureCache_.end() && old->second.state == State::Ready) {
+                old->second.lastUsed = frame_;
+                return old->second.info;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RasterInfo> Screen::text(const TextKey& key, int boxWidth) {
+    auto it = textCache_.find(key);
+    if (it == textCache_.end()) {
+        TextRaster::Laid laid = texts_.render(key, boxWidth);
+        ++stats_.laidOut;
+        ++totals_.laidOut;
+        TextEntry entry;
+        if (laid.ok) {
+            entry.info = laid.raster;
+            totals_.rasterBytes += laid.raster.bytes;
+        }
+        it = textCache_.emplace(key, std::move(entry)).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.info;
+}
+
+void Screen::evictUnused(std::uint64_t olderThan) {
+    for (auto it = pictureCache_.begin(); it != pictureCache_.end();) {
+        if (it->second.lastUsed < olderThan && it->second.state != State::Pending) {
+            if (it->second.state == State::Ready) release(it->second.info, nullptr);
+            it = pictureCache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textCache_.begin(); it != textCache_.end();) {
+        if (it->second.lastUsed < olderThan) {
+            if (it->second.info) release(*it->second.info, &texts_);
+            it = textCache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// --- Scenes and sizes ---------------------------------------------------------------
+
+void Screen::setCatalogue(std::vector<std::string> pictures) {
+    folders_.clear();
+    for (std::string& path : pictures) {
+        const auto slash = path.rfind('/');
+        folders_[slash == std::string::npos ? std::string() : path.substr(0, slash)].push_back(std::move(path));
+    }
+}
+
+void Screen::prefetch(const SceneObject& root) {
+    const float rs = rasterScale_;
+    forEachObject(root, [&](const SceneObject& o) {
+        const Rect r = o.screenRect();
+        const Picture* p = o.picture();
+        if (!p || p->path.empty() || r.w <= 0 || r.h <= 0) return;
+        const int w = std::max(1, px(r.w * rs)), h = std::max(1, px(r.h * rs));
+        requestPicture({p->path, w, h});
+        const auto slash = p->path.rfind('/');
+        auto folder = folders_.find(slash == std::string::npos ? std::string() : p->path.substr(0, slash));
+        if (folder != folders_.end() && folder->second.size() <= kSmallFolder) {
+            for (const std::string& sibling : folder->second) requestPicture({sibling, w, h});
+        }
+    });
+    // Texts are laid out here while the workers rasterise.
+    std::vector<ShownText> texts;
+    forEachObject(root, [&](const SceneObject& o) { textsOf(o, rs, texts); });
+    for (const ShownText& t : texts) text(t.key, t.boxWidth);
+    // Each raster is taken in as it arrives, so only a few are ever held twice.
+    finishInFlight();
+}
+
+void Screen::sceneStarted(const SceneObject& root) {
+    ++frame_;
+    drawer_.reset();
+    compositor_.reset();
+    lastShown_.clear();
+    forceRedraw_ = true;
+    prefetch(root);
+    // What the old scene alone used goes now.
+    evictUnused(frame_);
+}
+
+void Screen::updateOutput(const SceneObject* root) {
+    const PixelRect output = sink_.output();
+    if (!(output == output_)) {
+        output_ = output;
+        letterbox_ = Letterbox::fit(output.w, output.h);
+        compositor_.reset();
+        settleFrames_ = 0;
+        forceRedraw_ = true;
+    }
+    if (rasterScale_ <= 0) {
+        rasterScale_ = letterbox_.scale();
+    } else if (rasterScale_ != letterbox_.scale() && ++settleFrames_ >= kResizeSettleFrames) {
+        rasterScale_ = letterbox_.scale();
+        compositor_.reset();
+        forceRedraw_ = true;
+        if (root) prefetch(*root);
+        evictUnused(frame_);
+    }
+}
+
+void Screen::invalidate() {
+    forceRedraw_ = true;
+    compositor_.invalidateBase();
+}
+
+void Screen::finishPending() { finishInFlight(); }
+
+// --- Frames -------------------------------------------------------------------------
+
+void Screen::addOverlay(const Overlay& overlay) {
+    const float s = letterbox_.scale();
+    auto box = [&](Rect r) { return PixelRect{px(r.x * s), px(r.y * s), px(r.w * s), px(r.h * s)}; };
+    auto addText = [&](std::uint64_t id, const std::string& str, float size, Rect where, TextAlign align,
+                       std::uint32_t color) {
+        const TextKey key{str, std::max(1, px(size * rasterScale_)), px(where.w * rasterScale_), align, false};
+        auto tex = text(key, px(where.w * rasterScale_));
+        if (!tex) return;
+        const float f = s / rasterScale_;
+        pushTexture(items_, kOverlayIds | id, *tex, {0, 0, tex->width, tex->height},
+                    {px(where.x * s) + px(static_cast<float>(tex->offsetX) * f),
+                     px(where.y * s) + px(static_cast<float>(tex->offsetY) * f), px(static_cast<float>(tex->width) * f),
+                     px(static_cast<float>(tex->height) * f)},
+                    color, std::nullopt);
+    };
+    auto fill = [&](std::uint64_t id, Rect where, std::uint32_t color) {
+        pushFill(items_, kOverlayIds | id, box(where), color, std::nullopt);
+    };
+
+    for (std::size_t i = 0; i < overlay.banners.size(); ++i) {
+        const Rect& b = overlay.banners[i];
+        fill(kBanners + 2 * i, b, 0xf2261c14u);
+        addText(kBanners + 2 * i + 1, "Quillmarsh \u2014 the night shift is hiring", 30,
+                {b.x + 20, b.y + 24, b.w - 40, b.h - 30}, TextAlign::Center, 0xfff0d89au);
+    }
+    if (overlay.card) {
+        fill(kCardBack, {0, 0, kLogicalWidth, kLogicalHeight}, 0xff140e0bu);
+        addText(kCardTitle, "QUILLMARSH", 150, {160, 250, 1600, 200}, TextAlign::Center, 0xfff0d89au);
+        addText(kCardBody, "Six hours. Four birds. Two doors that close.\nThe night shift starts at midnight.", 48,
+                {160, 500, 1600, 200}, TextAlign::Center, 0xffe8e2d6u);
+        addText(kCardFooter, "A house advertisement \u00b7 tap to find out more \u00b7 Esc or Close to go back", 30,
+                {160, 900, 1600, 60}, TextAlign::Center, 0xffa8a092u);
+        fill(kCardCloseBack, overlay.cardClose, 0xff4a403au);
+        addText(kCardCloseText, "\u2715  Close", 40,
+                {overlay.cardClose.x, overlay.cardClose.y + 18, overlay.cardClose.w, overlay.cardClose.h - 18},
+                TextAlign::Center, 0xfff0ece0u);
+    }
+    if (overlay.focus) {
+        const Rect& f = *overlay.focus;
+        const int t = std::max(2, px(5 * s)), m = px(6 * s);
+        const PixelRect r{px(f.x * s) - m, px(f.y * s) - m, px(f.w * s) + 2 * m, px(f.h * s) + 2 * m};
+        const std::uint32_t c = 0xffffd24au;
+        pushFill(items_, kOverlayIds | kFocusTop, {r.x, r.y, r.w, t}, c, std::nullopt);
+        pushFill(items_, kOverlayIds | kFocusBottom, {r.x, r.y + r.h - t, r.w, t}, c, std::nullopt);
+        pushFill(items_, kOverlayIds | kFocusLeft, {r.x, r.y + t, t, r.h - 2 * t}, c, std::nullopt);
+        pushFill(items_, kOverlayIds | kFocusRight, {r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c, std::nullopt);
+    }
+    if (!overlay.notice.empty()) {
+        fill(kNoticeBack, {560, 900, 800, 90}, 0xe0181614u);
+        addText(kNoticeText, overlay.notice, 36, {580, 920, 760, 60}, TextAlign::Center, 0xfff0ece0u);
+    }
+    if (!overlay.caption.empty()) {
+        fill(kCaptionBack, {460, 996, 1000, 64}, 0xd0000000u);
+        addText(kCaptionText, overlay.caption, 36, {480, 1006, 960, 50}, TextAlign::Center, 0xfffff4d8u);
+    }
+    if (!overlay.hint.empty()) {
+        addText(kHint, overlay.hint, 26, {1320, 1030, 580, 40}, TextAlign::Right, 0xccd8d4c8u);
+    }
+    if (overlay.optionsButton) {
+        const Rect b = optionsButtonRect();
+        fill(kOptionsButtonBack, b, 0xd0181614u);
+        addText(kOptionsButtonText, "Options  F2", 34, {b.x, b.y + 18, b.w, b.h - 18}, TextAlign::Center, 0xfff0ece0u);
+    }
+    if (overlay.warning) {
+        const Rect w = warningPanelRect(), d = warningDismissRect();
+        fill(kWarningShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xc0000000u);
+        fill(kWarningBack, w, 0xf8201a16u);
+        addText(kWarningText, std::string("Warning\n\n") + kWarningMessage, 36, {w.x + 50, w.y + 40, w.w - 100, 260},
+                TextAlign::Center, 0xfff0ece0u);
+        fill(kWarningDismissBack, d, 0xff4a403au);
+        addText(kWarningDismissText, "Continue", 38, {d.x, d.y + 16, d.w, d.h - 16}, TextAlign::Center, 0xfff0ece0u);
+    }
+    if (overlay.options) {
+        const OptionsView& v = *overlay.options;
+        const Rect p = optionsPanelRect(), c = optionsCloseRect();
+        fill(kOptionsShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xa0000000u);
+        fill(kOptionsBack, p, 0xf8201a16u);
+        addText(kOptionsTitle, "Options", 48, {p.x, p.y + 30, p.w, 70}, TextAlign::Center, 0xfff0d89au);
+        for (int row = 0; row < kOptionRows && row < static_cast<int>(v.names.size()); ++row) {
+            const std::uint64_t id = kOptionRowParts + 8 * static_cast<std::uint64_t>(row);
+            const Rect r = optionsRowRect(row);
+            const bool volume = row <= static_cast<int>(OptionRow::Effects);
+            if (row == v.selected) fill(id, r, 0xff3a322cu);
+            addText(id + 1, v.names[static_cast<std::size_t>(row)], 36, {r.x + 20, r.y + 16, 420, r.h - 16},
+                    TextAlign::Left, row == v.selected ? 0xffffd24au : 0xffe8e2d6u);
+            const Rect m = optionsMinusRect(row), plus = optionsPlusRect(row);
+            addText(id + 2, v.values[static_cast<std::size_t>(row)], 36,
+                    {m.x + m.w, r.y + 16, plus.x - m.x - m.w, r.h - 16}, TextAlign::Center, 0xfff0ece0u);
+            if (volume) {
+                fill(id + 3, m, 0xff4a403au);
+                addText(id + 4, "\u2212", 36, {m.x, m.y + 10, m.w, m.h - 10}, TextAlign::Center, 0xfff0ece0u);
+                fill(id + 5, plus, 0xff4a403au);
+                addText(id + 6, "+", 36, {plus.x, plus.y + 10, plus.w, plus.h - 10}, TextAlign::Center, 0xfff0ece0u);
+            }
+        }
+        addText(kOptionsFooter, "\u2191\u2193 choose   \u2190\u2192 change   Enter switch   Esc or F2 close", 26,
+                {p.x, c.y - 60, p.w, 40}, TextAlign::Center, 0xffa8a092u);
+        fill(kOptionsCloseBack, c, 0xff4a403au);
+        addText(kOptionsCloseText, "Close", 38, {c.x, c.y + 14, c.w, c.h - 14}, TextAlign::Center, 0xfff0ece0u);
+    }
+    if (!overlay.help.empty()) {
+        fill(kHelpShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xd8000000u);
+        addText(kHelpText, overlay.help, 32, {200, 80, 1520, 940}, TextAlign::Left, 0xfff0ece0u);
+    }
+}
+
+bool Screen::draw(const SceneObject* root, const Overlay& overlay, double gameTime, bool show) {
+    ++frame_;
+    stats_ = {};
+    updateOutput(root);
+    takeFinished();
+    if (frame_ % 60 == 0 && frame_ > kTextKeepFrames) {
+        // Texts that changed (a ticking clock) leave their old layouts behind; what the
+        // scene still holds, shown or hidden, stays.
+        std::vector<ShownText> live;
+        if (root) forEachObject(*root, [&](const SceneObject& o) { textsOf(o, rasterScale_, live); });
+        for (const ShownText& t : live) {
+            if (auto it = textCache_.find(t.key); it != textCache_.end()) it->second.lastUsed = frame_;
+        }
+        for (auto it = textCache_.begin(); it != textCache_.end();) {
+            if (it->second.lastUsed + kTextKeepFrames < frame_) {
+                if (it->second.info) release(*it->second.info, &texts_);
+                it = textCache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    items_.clear();
+    DrawContext context;
+    context.scale = letterbox_.scale();
+    context.rasterScale = rasterScale_;
+    context.gameTime = gameTime;
+    context.pressed = overlay.pressed;
+    if (root) drawer_.collect(*root, context, *this, items_);
+    addOverlay(overlay);
+    stats_.items = static_cast<int>(items_.size());
+
+    const PixelRect& vp = letterbox_.viewport();
+    const PixelRect local{0, 0, vp.w, vp.h};
+    CompositorPlan plan = compositor_.plan(items_, local);
+    if (plan.unchanged && !forceRedraw_) {
+        ++totals_.framesSkipped;
+        return false;
+    }
+    forceRedraw_ = false;
+    if (!baseWorks_ && plan.useBase) {
+        // No base can be made here: everything is drawn, and planned afresh each frame.
+        compositor_.reset();
+        plan.useBase = plan.rebuild = false;
+        plan.base.clear();
+        plan.direct.resize(items_.size());
+        std::iota(plan.direct.begin(), plan.direct.end(), std::size_t{0});
+    }
+    const SinkResult result = sink_.draw(items_, plan, vp, show);
+    if (result.baseLost) {
+        baseWorks_ = false;
+        compositor_.reset();
+        stats_.drawnItems = static_cast<int>(items_.size());
+    } else {
+        stats_.drawnItems = static_cast<int>(plan.direct.size());
+    }
+    if (result.baseComposed) {
+        stats_.baseComposed = true;
+        ++totals_.baseComposed;
+    }
+    stats_.drawn = true;
+    ++totals_.framesDrawn;
+    return true;
+}
+
+}  // namespace qm::present

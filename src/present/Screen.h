@@ -1,0 +1,160 @@
+// What the player sees, frame by frame: the scene's draw items and the layers over them
+// (focus, notices, captions, banners, the advertisement card, the warning, options and
+// help), in output pixels of the letterboxed viewport. Pictures are asked of the backend
+// at the output size - a scene's pictures all before its first frame, a picture that a
+// script switches to while its old one stays on screen - and kept; texts are laid out
+// once and kept until their text, size or width changes. The compositor says what is
+// static, so the sink can flatten it, and a frame that looks like the last is not drawn.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/SceneObject.h"
+#include "present/Backend.h"
+#include "present/Compositor.h"
+#include "present/Letterbox.h"
+#include "present/SceneDrawer.h"
+
+namespace qm::present {
+
+// The options panel as it is to be drawn.
+struct OptionsView {
+    std::vector<std::string> names, values;  // one each per row
+    int selected = 0;
+};
+
+// What is drawn over the scene.
+struct Overlay {
+    std::optional<Rect> focus;             // the keyboard focus, in logical pixels
+    const SceneObject* pressed = nullptr;  // the button held down under the pointer
+    std::string help;                      // the key help, over everything, when set
+    std::string hint;                      // a small line at the bottom right, when set
+    std::string notice;                    // a short message over the bottom centre, when set
+    std::string caption;                   // a sound's caption along the bottom, when set
+    bool optionsButton = false;            // the "Options" entry over the home scene
+    std::optional<OptionsView> options;    // the options panel, when open
+    bool warning = false;                  // the first-start warning, until dismissed
+    std::vector<Rect> banners;             // house banners on the screen
+    bool card = false;                     // the house full-screen advertisement is up
+    Rect cardClose;                        // its close button
+};
+
+struct FrameStats {
+    int rasterised = 0;  // pictures rasterised for this frame (finished and taken in)
+    int laidOut = 0;     // text layouts made for this frame
+    bool baseComposed = false;
+    bool drawn = false;  // false: the frame looked like the last one and was skipped
+    int items = 0;       // items the scene gave
+    int drawnItems = 0;  // items drawn over the base (or all, without one)
+};
+
+struct RenderTotals {
+    std::uint64_t rasterised = 0;
+    std::uint64_t laidOut = 0;
+    std::uint64_t baseComposed = 0;
+    std::uint64_t framesDrawn = 0;
+    std::uint64_t framesSkipped = 0;
+    std::size_t rasterBytes = 0;  // held by the backend now
+};
+
+class Screen : private RasterSource {
+public:
+    Screen(PictureRaster& pictures, TextRaster& texts, DrawSink& sink, std::ostream& err);
+    ~Screen() override;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // Every picture path there is. A picture in a small folder (a camera's rooms) comes
+    // with its siblings at the same size when a scene is prefetched, so a script that
+    // switches between them never waits for one.
+    void setCatalogue(std::vector<std::string> pictures);
+
+    // A scene has been built: forget the old one's animations and layers, and rasterise
+    // every picture and lay out every text the new one has, hidden ones included.
+    void sceneStarted(const SceneObject& root);
+    // Plays the tagged animations on by `dt` seconds of game time.
+    void advance(const SceneObject& root, double dt) { drawer_.advance(root, dt); }
+    // The flicker and the softened pictures as gentle fades (an option); the game is unchanged.
+    void setReducedFlashing(bool on) { drawer_.setReducedFlashing(on); }
+    // Draws the frame unless it looks like the last one; false when it was skipped.
+    bool draw(const SceneObject* root, const Overlay& overlay, double gameTime, bool show = true);
+    // The output was uncovered or its contents lost: draw the next frame in full.
+    void invalidate();
+    // Waits for every picture still being rasterised and takes it in.
+    void finishPending();
+
+    // The letterbox of the output, in its pixels.
+    const Letterbox& letterbox() const { return letterbox_; }
+    // The scale pictures and texts are made at (lags behind a resize until it settles).
+    float rasterScale() const { return rasterScale_; }
+    const FrameStats& lastFrame() const { return stats_; }
+    const RenderTotals& totals() const { return totals_; }
+    std::optional<float> openness(const SceneObject& object) const { return drawer_.openness(object); }
+
+private:
+    struct PictureKey {
+        std::string path;
+        int width = 0, height = 0;
+        friend bool operator==(const PictureKey&, const PictureKey&) = default;
+    };
+    struct PictureKeyHash {
+        std::size_t operator()(const PictureKey& k) const;
+    };
+    enum class State { Pending, Ready, Failed };
+    struct PictureEntry {
+        State state = State::Pending;
+        RasterInfo info;
+        std::uint64_t ticket = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct TextEntry {
+        std::optional<RasterInfo> info;  // none for a text with nothing to show
+        std::uint64_t lastUsed = 0;
+    };
+
+    std::optional<RasterInfo> picture(const SceneObject& owner, const std::string& path, int width,
+                                      int height) override;
+    std::optional<RasterInfo> text(const TextKey& key, int boxWidth) override;
+
+    void updateOutput(const SceneObject* root);
+    void prefetch(const SceneObject& root);
+    void requestPicture(const PictureKey& key);
+    void takeFinished(PictureRaster::Wait wait = PictureRaster::Wait::No);
+    void finishInFlight();
+    void release(const RasterInfo& info, TextRaster* texts);
+    void evictUnused(std::uint64_t olderThan);
+    void addOverlay(const Overlay& overlay);
+
+    PictureRaster& pictures_;
+    TextRaster& texts_;
+    DrawSink& sink_;
+    std::ostream& err_;
+
+    Letterbox letterbox_;
+    PixelRect output_;
+    float rasterScale_ = 0;
+    int settleFrames_ = 0;
+    bool forceRedraw_ = true;
+
+    std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> pictureCache_;
+    std::unordered_map<std::uint64_t, PictureKey> inFlight_;
+    std::unordered_map<const SceneObject*, PictureKey> lastShown_;
+    std::unordered_map<std::string, std::vector<std::string>> folders_;  // folder -> its pictures
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> textCache_;
+
+    SceneDrawer drawer_;
+    Compositor compositor_;
+    bool baseWorks_ = true;
+    std::vector<DrawItem> items_;
+
+    std::uint64_t frame_ = 0;
+    FrameStats stats_;
+    RenderTotals totals_;
+};
+
+}  // namespace qm::present

@@ -1,0 +1,259 @@
+// The draw items of a scene: what is drawn and in which order, and the animations its
+// builder tags (a door slide, a transcript slide, a flicker).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneObject.h"
+#include "present/SceneDrawer.h"
+
+namespace qm::present {
+namespace {
+
+// Every picture is a texture of the asked size; every text 10 pixels per character.
+class FakeTextures : public RasterSource {
+public:
+    std::optional<RasterInfo> picture(const SceneObject&, const std::string& path, int w, int h) override {
+        RasterInfo t;
+        t.handle = std::hash<std::string>()(path);
+        t.width = w;
+        t.height = h;
+        t.opaque = true;
+        return t;
+    }
+    std::optional<RasterInfo> text(const TextKey& key, int) override {
+        RasterInfo t;
+        t.handle = std::hash<std::string>()(key.text);
+        t.width = static_cast<int>(key.text.size()) * 10;
+        t.height = key.pixelSize;
+        return t;
+    }
+};
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.addScene("Room", [this](SceneObject& root, Engine&) {
+            auto place = [](SceneObject& o, Rect r) -> SceneObject& {
+                o.position = {r.x, r.y, 0};
+                o.size = {r.w, r.h};
+                return o;
+            };
+            place(root.addChild("Wall"), {0, 0, 1920, 1080}).addPicture().path = "wall";
+            SceneObject& door = place(root.addChild("Door"), {100, 100, 300, 800});
+            door.addPicture().path = "door";
+            door.addAnimator().setBool("isOpen", true);
+            door.animator()->present(AnimationKind::DoorSlide, "isOpen");
+            SceneObject& panel = place(root.addChild("Panel"), {600, 100, 500, 500});
+            panel.addPicture().path = "panel";
+            panel.addAnimator().setBool("IsOpen", false);
+            panel.animator()->present(AnimationKind::TranscriptSlide, "IsOpen");
+            place(panel.addChild("Words"), {20, 400, 460, 80}).addText().text = "hello";
+            SceneObject& noise = place(root.addChild("Noise"), {1200, 100, 600, 400});
+            noise.addPicture().path = "noise";
+            noise.picture()->enabled = false;
+            noise.addAnimator().present(AnimationKind::Flicker);
+            place(root.addChild("Gone"), {0, 0, 100, 100}).addPicture().path = "gone";
+            root.child("Gone")->hide();
+        });
+        engine.startScene("Room");
+    }
+    SceneObject& at(const char* path) { return *engine.root()->find(path); }
+    std::vector<DrawItem> draw(double time = 0) {
+        std::vector<DrawItem> out;
+        DrawContext context;
+        context.scale = 0.5f;  // a 960 x 540 viewport
+        context.rasterScale = 0.5f;
+        context.gameTime = time;
+        drawer.collect(*engine.root(), context, textures, out);
+        return out;
+    }
+    const DrawItem* find(const std::vector<DrawItem>& items, const char* path, unsigned part = 0) {
+        const std::uint64_t id = partId(&at(path), part);
+        auto it = std::find_if(items.begin(), items.end(), [&](const DrawItem& d) { return d.id == id; });
+        return it == items.end() ? nullptr : &*it;
+    }
+    // The item of that object's part in a fresh frame, if it is drawn.
+    std::optional<DrawItem> drawn(const char* path, unsigned part = 0, double time = 0) {
+        const auto items = draw(time);
+        const DrawItem* d = find(items, path, part);
+        return d ? std::optional<DrawItem>(*d) : std::nullopt;
+    }
+    // Plays the animations `seconds` on, a frame at a time.
+    void play(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) drawer.advance(*engine.root(), 1.0 / 60);
+    }
+
+    FakeResources resources;
+    Engine engine{resources};
+    SceneDrawer drawer;
+    FakeTextures textures;
+};
+
+TEST_F(Drawing, childrenGoOverParentsAndLaterSiblingsOverEarlierOnesAndHiddenOnesNowhere) {
+    drawer.advance(*engine.root(), 0);
+    at("Panel").animator()->setBool("IsOpen", true);
+    play(1);
+    const auto items = draw();
+    std::vector<std::uint64_t> order;
+    for (const DrawItem& d : items) order.push_back(d.id);
+    const std::vector<std::uint64_t> expected = {partId(&at("Wall"), 0), partId(&at("Panel"), 0),
+                                                 partId(&at("Panel/Words"), 2)};
+    EXPECT_EQ(order, expected) << "the open door, the disabled noise and the hidden picture are not drawn";
+    ASSERT_NE(find(items, "Wall"), nullptr);
+    EXPECT_EQ(find(items, "Wall")->dst, (PixelRect{0, 0, 960, 540}));
+}
+
+TEST_F(Drawing, aHigherLayerDrawsOverLaterObjectsAndASlideStillCarriesItsChildren) {
+    drawer.advance(*engine.root(), 0);
+    at("Panel").animator()->setBool("IsOpen", true);
+    play(1);
+    at("Wall").layer = 2;         // the wall now over everything
+    at("Panel/Words").layer = 3;  // the panel's text over that, still moving with the panel
+    const auto items = draw();
+    std::vector<std::uint64_t> order;
+    for (const DrawItem& d : items) order.push_back(d.id);
+    const std::vector<std::uint64_t> expected = {partId(&at("Panel"), 0), partId(&at("Wall"), 0),
+                                                 partId(&at("Panel/Words"), 2)};
+    EXPECT_EQ(order, expected);
+    at("Panel").animator()->setBool("IsOpen", false);
+    play(1);
+    EXPECT_FALSE(drawn("Panel/Words", 2)) << "the shut panel still hides its text, whatever its layer";
+}
+
+TEST_F(Drawing, aDoorSlidesDownWhenItClosesAndUpOutOfItsRectangleWhenItOpens) {
+    drawer.advance(*engine.root(), 0);
+    EXPECT_FALSE(drawn("Door")) << "an open door is up out of sight";
+    at("Door").animator()->setBool("isOpen", false);
+    play(0.15);
+    const auto half = drawn("Door");
+    ASSERT_TRUE(half);
+    // Half way down: the lower half of the picture shows in the upper half of the doorway.
+    EXPECT_EQ(half->dst, (PixelRect{50, 50, 150, 200}));
+    EXPECT_EQ(half->src, (PixelRect{0, 200, 150, 200}));
+    play(0.2);
+    ASSERT_TRUE(drawn("Door"));
+    EXPECT_EQ(drawn("Door")->dst, (PixelRect{50, 50, 150, 400}));
+    at("Door").animator()->setBool("isOpen", true);
+    play(0.35);
+    EXPECT_FALSE(drawn("Door"));
+}
+
+TEST_F(Drawing, theShutTranscriptShowsOnlyItsTabAndItsTextGoesWithIt) {
+    drawer.advance(*engine.root(), 0);
+    const auto shut = draw();
+    const DrawItem* panel = find(shut, "Panel");
+    ASSERT_NE(panel, nullptr);
+    const int tab = static_cast<int>(SceneDrawer::kTranscriptTab * 0.5f);
+    EXPECT_EQ(panel->dst, (PixelRect{300, 50, 250, tab}));
+    EXPECT_EQ(find(shut, "Panel/Words", 2), nullptr) << "the text sits in the hidden part";
+
+    at("Panel").animator()->setBool("IsOpen", true);
+    play(0.5);
+    const auto open = draw();
+    EXPECT_EQ(find(open, "Panel")->dst, (PixelRect{300, 50, 250, 250}));
+    EXPECT_EQ(find(open, "Panel/Words", 2)->dst.y, 50 + 200);
+}
+
+TEST_F(Drawing, theWhiteNoiseFlickersWhileItsPictureIsEnabled) {
+    Picture& noise = *at("Noise").picture();
+    noise.enabled = true;
+    at("Noise").animator()->play(1.0);
+    std::vector<std::uint32_t> looks;
+    std::vector<int> rolls;
+    for (int step = 0; step < 12; ++step) {
+        const auto items = draw(1.0 + step / 24.0);
+        const DrawItem* top = find(items, "Noise", 0);
+        ASSERT_NE(top, nullptr);
+        looks.push_back(top->color);
+        rolls.push_back(top->src.y);
+        // The two halves of the roll cover the picture's rectangle exactly.
+        const DrawItem* rolled = find(items, "Noise", 1);
+        const int rolledH = rolled ? rolled->dst.h : 0;
+        EXPECT_EQ(top->dst.h + rolledH, 200);
+    }
+    std::sort(looks.begin(), looks.end());
+    std::sort(rolls.begin(), rolls.end());
+    EXPECT_GT(std::unique(looks.begin(), looks.end()) - looks.begin(), 3);
+    EXPECT_GT(std::unique(rolls.begin(), rolls.end()) - rolls.begin(), 3);
+    noise.enabled = false;
+    EXPECT_FALSE(drawn("Noise", 0, 2.0));
+}
+
+TEST_F(Drawing, withReducedFlashingTheNoiseSwellsGentlyAndAtMostThreeTimesASecond) {
+    drawer.setReducedFlashing(true);
+    at("Noise").picture()->enabled = true;
+    at("Noise").animator()->play(1.0);
+    std::vector<int> alphas;
+    for (int step = 0; step <= 240; ++step) {                  // two seconds at 120 frames a second
+        const auto d = drawn("Noise", 0, 1.0 + step / 120.0);  // nothing drawn: fully clear
+        alphas.push_back(d ? static_cast<int>(d->color >> 24) : 0);
+    }
+    int peaks = 0, rising = 0;  // a peak: brightening turns to darkening (level stretches aside)
+    for (std::size_t i = 1; i < alphas.size(); ++i) {
+        // No jump in brightness from one frame to the next.
+        EXPECT_LE(std::abs(alphas[i] - alphas[i - 1]), 16) << "at frame " << i;
+        const int direction = (alphas[i] > alphas[i - 1]) - (alphas[i] < alphas[i - 1]);
+        if (direction < 0 && rising > 0) ++peaks;
+        if (direction != 0) rising = direction;
+    }
+    EXPECT_LE(peaks, 6) << ::testing::PrintToString(alphas);  // three a second at most
+    EXPECT_GE(peaks, 1);                                      // and it still moves: the feed is changing
+    // It comes up from nothing rather than switching on.
+    EXPECT_LT(alphas.front(), 32);
+}
+
+TEST_F(Drawing, withReducedFlashingASoftenedPictureFadesInsteadOfSnapping) {
+    SceneObject& dark = engine.root()->addChild("LeftDark");
+    dark.size = {390, 1080};
+    dark.addPicture().path = "dark";
+    dark.picture()->softened = true;
+    auto alpha = [&]() -> int {
+        const auto d = drawn("LeftDark");
+        return d ? static_cast<int>(d->color >> 24) : 0;
+    };
+    // Without the option a blink snaps, as it always did.
+    play(0.1);
+    dark.hide();
+    play(1.0 / 60);
+    EXPECT_EQ(alpha(), 0);
+    dark.show();
+    play(1.0 / 60);
+    EXPECT_EQ(alpha(), 255);
+
+    drawer.setReducedFlashing(true);
+    dark.hide();
+    play(1.0 / 60);
+    const int leaving = alpha();
+    EXPECT_GT(leaving, 128);
+    EXPECT_LT(leaving, 255);
+    play(0.2);
+    EXPECT_EQ(alpha(), 0);
+    dark.show();
+    play(0.05);
+    const int coming = alpha();
+    EXPECT_GT(coming, 0);
+    EXPECT_LT(coming, 192);
+    play(0.2);
+    EXPECT_EQ(alpha(), 255);
+    // The object's own state is the game's: it was hidden and shown at once.
+    EXPECT_TRUE(dark.activeInHierarchy());
+}
+
+TEST_F(Drawing, aTintAndADisabledButtonShowInTheModulation) {
+    at("Wall").picture()->tint = {1, 0.5f, 0, 0.5f};
+    const auto wall = drawn("Wall");
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->color, 0x80ff8000u);
+    EXPECT_FALSE(wall->opaque) << "a half-transparent tint is not opaque";
+    at("Wall").picture()->tint = {1, 1, 1, 1};
+    at("Wall").addButton().interactable = false;
+    ASSERT_TRUE(drawn("Wall"));
+    EXPECT_LT(drawn("Wall")->color >> 24, 0xffu);
+}
+
+}  // namespace
+}  // namespace qm::present
