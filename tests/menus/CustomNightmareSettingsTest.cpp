@@ -3,7 +3,10 @@
 #include "menus/CustomNightmareSettings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
+#include <tuple>
 
 #include "MenuTestSupport.h"
 
@@ -133,6 +136,31 @@ TEST_F(CustomPanel, showsTheStoredChoices) {
     EXPECT_FALSE(toggle("Garry").isOn());
     EXPECT_TRUE(toggle("Toys").isOn()) << "never stored";
 }
+
+class StoredPresence : public CustomPanel,
+                       public ::testing::WithParamInterface<std::tuple<const char*, std::int32_t>> {};
+
+// Any stored value but 1 is off: toys stored as 2 (or as anything else) show off.
+TEST_P(StoredPresence, showsItsToggleOnExactlyWhenTheValueIsOne) {
+    const auto [who, value] = GetParam();
+    store.inner.setInt(std::string(who) + "Here", value);
+    openPanel();
+    EXPECT_EQ(toggle(who).isOn(), value == 1);
+    for (const char* other : kToggles) {
+        if (std::string_view(other) == who) continue;
+        EXPECT_TRUE(toggle(other).isOn()) << other << " was never stored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CustomPanel, StoredPresence,
+                         ::testing::Combine(::testing::ValuesIn(kToggles),
+                                            ::testing::Values(1, 0, 2, -1, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max())),
+                         [](const auto& info) {
+                             const std::int32_t v = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param)) + (v < 0 ? "Minus" : "") +
+                                    std::to_string(v < 0 ? -static_cast<std::int64_t>(v) : v);
+                         });
 
 struct OddDifficulty {
     const char* name;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "MenuTestSupport.h"
 #include "settings/Localization.h"
@@ -178,6 +179,36 @@ TEST_F(StartScene, theEndlessNightStartsAtOnceWithTheDifficultyOfThisRun) {
     EXPECT_EQ(sceneAfterTheFrame(), "EndlessNight");
     EXPECT_EQ(Parameters::Difficulty, DifficultyLevel::Normal);
 }
+
+TEST(FreshStart, theProgramStartsAtEasy) {
+    // In a process of its own, started afresh: nothing has run yet that sets the difficulty.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(Parameters::Difficulty == DifficultyLevel::Easy ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+struct StraightAfterTheStart {
+    const char* what;
+    std::vector<const char*> taps;
+    const char* scene;
+};
+
+class AFreshRun : public StartScene, public ::testing::WithParamInterface<StraightAfterTheStart> {};
+
+// Without a difficulty button, the custom and the endless night of a fresh run are Easy.
+TEST_P(AFreshRun, playsTheModesAtEasyUntilADifficultyIsChosen) {
+    storeProgress(8);
+    openMenu();
+    for (const char* path : GetParam().taps) ASSERT_TRUE(tap(path)) << path;
+    EXPECT_EQ(sceneAfterTheFrame(), GetParam().scene);
+    EXPECT_EQ(Parameters::Difficulty, DifficultyLevel::Easy);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartScene, AFreshRun,
+                         ::testing::Values(StraightAfterTheStart{"endless", {"canvas/Endless"}, "EndlessNight"},
+                                           StraightAfterTheStart{"custom",
+                                                                 {"canvas/Custom", "CustomNightmareSettings/Apply"},
+                                                                 "CustomNightmare"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(StartScene, theExtrasButtonClicksAndOpensTheExtras) {
     openMenu();

@@ -240,7 +240,11 @@ TEST_F(EndlessTest, theFirstMovesComeInTheirOwnWindowsAndNoneInTheFirstFifteenSe
     };
     const std::map<std::string, Window> windows = {
         {"Ronald", {15, 20}}, {"Bert", {18, 25}}, {"Polly", {28, 31}}, {"Garry", {30, 35}}};
-    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    frameDt = 1.0 / 30;
+    // Enough nights that each window is seen near both of its ends.
+    constexpr std::uint64_t kSeeds = 48;
+    std::map<std::string, double> earliest, latest;
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
         EndlessNight& night = startEndless(seed);
         auto state = [&night](const std::string& bird) {
             if (bird == "Bert") return night.bertPosition;
@@ -264,9 +268,79 @@ TEST_F(EndlessTest, theFirstMovesComeInTheirOwnWindowsAndNoneInTheFirstFifteenSe
             ASSERT_TRUE(when.count(bird)) << bird << " seed " << seed;
             EXPECT_GE(when[bird], w.low) << bird << " seed " << seed;
             EXPECT_LE(when[bird], w.high + driver->dt()) << bird << " seed " << seed;
+            earliest[bird] = earliest.count(bird) ? std::min(earliest[bird], when[bird]) : when[bird];
+            latest[bird] = std::max(latest[bird], when[bird]);
         }
     }
+    // A window drawn narrower than it should be shows here.
+    for (const auto& [bird, w] : windows) {
+        const double edge = 0.1 * (w.high - w.low);
+        EXPECT_LT(earliest[bird], w.low + edge) << bird;
+        EXPECT_GT(latest[bird], w.high - edge) << bird;
+    }
 }
+
+struct DoorWaitCase {
+    const char* phase;
+    int hour;  // where the clock is set once the night has started
+    double seconds;
+};
+
+std::ostream& operator<<(std::ostream& os, const DoorWaitCase& c) { return os << c.phase; }
+
+class EndlessDoorWait : public EndlessTest, public ::testing::WithParamInterface<DoorWaitCase> {};
+
+// Only the waits inside the building shrink: a bird at a door stays there for its own
+// draw, the same early in the night and after an hour of it.
+TEST_P(EndlessDoorWait, isTheBirdsOwnWhateverTheTimeSurvived) {
+    struct Bird {
+        std::string name;
+        std::set<std::string> doors;  // its door-like rooms
+        double low, high;
+    };
+    const Bird birds[] = {{"Bert", {"Left Door", "Right Door"}, 5, 7},
+                          {"Ronald", {"Left Door", "Right Door"}, 6, 8},
+                          {"Garry", {"3-A", "Right Door"}, 5, 7}};
+    frameDt = 1.0 / 30;
+    std::map<std::string, std::vector<double>> stays;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        EndlessNight& night = startEndless(seed);
+        endless->hour = GetParam().hour;
+        auto position = [&night](const std::string& bird) -> const std::string& {
+            if (bird == "Bert") return night.bertPosition;
+            if (bird == "Ronald") return night.ronaldPosition;
+            return night.garryPosition;
+        };
+        std::map<std::string, std::string> last;
+        std::map<std::string, double> arrived;
+        for (const Bird& b : birds) last[b.name] = position(b.name);
+        while (driver->nextFrameTime() <= GetParam().seconds) {
+            driver->step();
+            for (const Bird& b : birds) {
+                const std::string& now = position(b.name);
+                if (now == last[b.name]) continue;
+                if (b.doors.count(last[b.name])) stays[b.name].push_back(driver->time() - arrived[b.name]);
+                if (b.doors.count(now)) arrived[b.name] = driver->time();
+                last[b.name] = now;
+            }
+        }
+    }
+    for (const Bird& b : birds) {
+        SCOPED_TRACE(b.name);
+        const std::vector<double>& s = stays[b.name];
+        ASSERT_GE(s.size(), 40u);
+        // A stay is the wait to within a frame either way.
+        EXPECT_GE(*std::min_element(s.begin(), s.end()), b.low - frameDt);
+        EXPECT_LE(*std::max_element(s.begin(), s.end()), b.high + frameDt);
+        EXPECT_LT(*std::min_element(s.begin(), s.end()), b.low + 0.3);
+        EXPECT_GT(*std::max_element(s.begin(), s.end()), b.high - 0.3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, EndlessDoorWait,
+                         ::testing::Values(DoorWaitCase{"inTheFirstTenMinutes", 0, 600},
+                                           DoorWaitCase{"afterAnHour", 60, 300}),
+                         [](const auto& info) { return std::string(info.param.phase); });
 
 struct ActionCase {
     int hour, min;

@@ -1,6 +1,8 @@
 // The story nights' constants and special events, as a player would see them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "enemies/Night1.h"
 #include "enemies/Night2.h"
 #include "enemies/Night3.h"
@@ -87,7 +89,10 @@ TEST_F(NightTest, nightTwoFirstPollyRunComesBetween112And139Seconds) {
 }
 
 TEST_F(NightTest, nightThreeShowsTheSuitOnceWithAFlicker) {
-    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    // Enough nights that the window is seen near both of its ends.
+    constexpr std::uint64_t kSeeds = 40;
+    double earliest = 1e9, latest = 0;
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
         startNight<Night3>("Night3", seed);
         keepTheBirdsOut();
         driver->runUntil(181.9);
@@ -103,7 +108,12 @@ TEST_F(NightTest, nightThreeShowsTheSuitOnceWithAFlicker) {
         EXPECT_GE(seenAt, 182.0);
         EXPECT_LE(seenAt, 239.0 + driver->dt());
         EXPECT_TRUE(shown("enemies/leftDark"));  // the flicker darkens the doorways
+        earliest = std::min(earliest, seenAt);
+        latest = std::max(latest, seenAt);
     }
+    // A window drawn narrower than 182 to 239 s shows here.
+    EXPECT_LT(earliest, 182.0 + 5.7);
+    EXPECT_GT(latest, 239.0 - 5.7);
 }
 
 TEST_F(NightTest, nightFiveShowsTheGhostAtThe100thRedrawOnly) {

@@ -50,19 +50,35 @@ TEST_F(RoomGraph, fromEachRoomEveryNextRoomComesAboutEquallyOftenAndNoOther) {
         const char* from;
         std::set<std::string> rooms;
     };
+    // Every row of the three graphs.
     const Case cases[] = {
+        {"Bert", "1-A", {"2-A"}},
         {"Bert", "2-A", {"2-B", "4-A", "4-B", "3-A"}},
-        {"Ronald", "2-A", {"2-B", "4-B", "3-A"}},  // never 4-A
-        {"Garry", "2-A", {"2-B", "3-A", "4-B", "4-A"}},
+        {"Bert", "2-B", {"2-A"}},
+        {"Bert", "3-A", {"2-A", "Left Door"}},
         {"Bert", "3-B", {"2-A", "4-B", "Right Door"}},
-        {"Ronald", "2-B", {"2-A", "4-C"}},
-        {"Garry", "4-B", {"2-A", "3-B", "Right Door"}},
-        {"Bert", "Right Door", {"3-B", "2-A"}},
-        {"Ronald", "Right Door", {"3-B", "2-A"}},
-        {"Garry", "Right Door", {"3-B", "2-A"}},
+        {"Bert", "4-A", {"2-A"}},
+        {"Bert", "4-B", {"2-A", "3-B", "Right Door"}},
         {"Bert", "Left Door", {"3-A"}},
+        {"Bert", "Right Door", {"3-B", "2-A"}},
+        {"Ronald", "1-A", {"2-A"}},
+        {"Ronald", "2-A", {"2-B", "4-B", "3-A"}},  // never 4-A
+        {"Ronald", "2-B", {"2-A", "4-C"}},
+        {"Ronald", "3-A", {"2-A", "Left Door"}},
+        {"Ronald", "3-B", {"2-A", "4-B", "Right Door"}},
+        {"Ronald", "4-B", {"2-A", "3-B", "Right Door"}},
+        {"Ronald", "4-C", {"2-B"}},
         {"Ronald", "Left Door", {"3-A"}},
-        {"Garry", "3-A", {"2-A"}},
+        {"Ronald", "Right Door", {"3-B", "2-A"}},
+        {"Garry", "1-A", {"2-A"}},
+        {"Garry", "2-A", {"2-B", "3-A", "4-B", "4-A"}},
+        {"Garry", "2-B", {"2-A", "4-C"}},
+        {"Garry", "3-A", {"2-A"}},  // his stand at the left door leads back only
+        {"Garry", "3-B", {"2-A", "4-B", "Right Door"}},
+        {"Garry", "4-A", {"2-A"}},
+        {"Garry", "4-B", {"2-A", "3-B", "Right Door"}},
+        {"Garry", "4-C", {"2-B"}},
+        {"Garry", "Right Door", {"3-B", "2-A"}},
     };
     startNight();
     constexpr int kDraws = 4000;
