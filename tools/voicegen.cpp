@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/engine/Random.h"
+#include "settings/Languages.h"
 #include "settings/text/TextTables.h"
 
 extern char** environ;
@@ -26,24 +27,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Voice {
-    const char* folder;  // the recordings' folder, as the game looks it up
-    const char* espeak;  // the espeak-ng voice
-    std::span<const qm::text::TextRow> (*table)();
-};
-
-// Chinese is read through Pinyin: the default Mandarin voice reads tone digits aloud.
-const Voice kVoices[] = {
-    {"en", "en-us", qm::text::englishTable},
-    {"uk", "uk", qm::text::ukrainianTable},
-    {"ru", "ru", qm::text::russianTable},
-    {"es", "es", qm::text::spanishTable},
-    {"pt", "pt-br", qm::text::portugueseTable},
-    {"id", "id", qm::text::indonesianTable},
-    {"zh", "cmn-latn-pinyin", qm::text::chineseTable},
-    {"hi", "hi", qm::text::hindiTable},
-};
 
 std::string_view lookup(std::span<const qm::text::TextRow> rows, std::string_view key) {
     for (const auto& row : rows) {
@@ -53,9 +36,9 @@ std::string_view lookup(std::span<const qm::text::TextRow> rows, std::string_vie
 }
 
 // Runs espeak-ng with an argument vector (no shell), text from a file.
-bool speak(const std::string& espeak, const char* voice, const fs::path& textFile, const fs::path& wav) {
-    std::vector<std::string> args = {espeak,           "-v", voice, "-s", "150", "-p", "38", "-w", wav.string(), "-f",
-                                     textFile.string()};
+bool speak(const std::string& espeak, std::string_view voice, const fs::path& textFile, const fs::path& wav) {
+    std::vector<std::string> args = {espeak,       "-v", std::string(voice), "-s", "150", "-p", "38", "-w",
+                                     wav.string(), "-f", textFile.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -191,25 +174,29 @@ int main(int argc, char** argv) {
     const fs::path work = out / ".voices";
     fs::create_directories(work);
     int made = 0;
-    for (const Voice& voice : kVoices) {
+    // Every language of the table, in its order; English's recordings are also the default.
+    for (const qm::Language& language : qm::languages()) {
+        const std::string folder(language.voice);
         for (int n = 1; n <= 8; ++n) {
             const std::string key = "call" + std::to_string(n);
-            const std::string_view text = lookup(voice.table(), key);
+            const std::string_view text = lookup(language.gameTexts(), key);
             if (text.empty()) continue;
-            const fs::path textFile = work / (std::string(voice.folder) + key + ".txt");
-            const fs::path raw = work / (std::string(voice.folder) + key + ".wav");
+            const fs::path textFile = work / (folder + key + ".txt");
+            const fs::path raw = work / (folder + key + ".wav");
             std::ofstream(textFile) << text << "\n";
             Pcm pcm;
-            if (!speak(espeak, voice.espeak, textFile, raw) || !readWav(raw, pcm) || pcm.samples.empty()) {
-                std::cerr << "quillmarsh-voicegen: espeak-ng could not voice " << voice.folder << "/" << key
+            if (!speak(espeak, language.speaker, textFile, raw) || !readWav(raw, pcm) || pcm.samples.empty()) {
+                std::cerr << "quillmarsh-voicegen: espeak-ng could not voice " << folder << "/" << key
                           << "; that call keeps its stand-in\n";
                 continue;
             }
             const Pcm line = phoneLine(pcm, static_cast<std::uint64_t>(n) * 977 + static_cast<std::uint64_t>(made));
-            bool ok = writeWav(out / "audio/calls" / voice.folder / (key + ".wav"), line);
-            if (std::string_view(voice.folder) == "en") ok = writeWav(out / "audio/calls" / (key + ".wav"), line) && ok;
+            bool ok = writeWav(out / "audio/calls" / folder / (key + ".wav"), line);
+            if (&language == &qm::languages().front()) {
+                ok = writeWav(out / "audio/calls" / (key + ".wav"), line) && ok;
+            }
             if (!ok) {
-                std::cerr << "quillmarsh-voicegen: cannot write " << voice.folder << "/" << key << "\n";
+                std::cerr << "quillmarsh-voicegen: cannot write " << folder << "/" << key << "\n";
                 return 1;
             }
             ++made;

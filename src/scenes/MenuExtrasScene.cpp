@@ -8,7 +8,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
 #include "services/AdsManager.h"
-#include "settings/Localization.h"
+#include "settings/Languages.h"
 
 namespace qm {
 
@@ -36,7 +36,7 @@ void buildMenuExtrasScene(SceneObject& root, Engine&) {
     SceneObject& list = addPictureObject(root, "Language", {1460, 40, 420, 90}, "Images/MainMenu/language list");
     list.blocksTaps = true;  // a finger on it reaches the list, not what lies under it
     Dropdown& dropdown = list.addDropdown();
-    for (std::string_view language : Localization::kLanguageNames) dropdown.options.emplace_back(language);
+    for (std::string_view language : languageNames()) dropdown.options.emplace_back(language);
     extras.dropdown = &dropdown;
 
     SceneObject& back = addButtonObject(root, "Back", {80, 920, 320, 120}, "Images/MainMenu/back button");

@@ -8,7 +8,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
 #include "services/AdsManager.h"
-#include "settings/Localization.h"
+#include "settings/Languages.h"
 #include "settings/TranslatableText.h"
 
 namespace qm {
@@ -47,7 +47,7 @@ void addLanguageList(SceneObject& parent, Rect rect) {
     SceneObject& list = addPictureObject(parent, "Language", rect, "Images/MainMenu/language list");
     list.blocksTaps = true;  // a finger on it reaches the list, not what lies under it
     Dropdown& dropdown = list.addDropdown();
-    for (std::string_view name : Localization::kLanguageNames) dropdown.options.emplace_back(name);
+    for (std::string_view name : languageNames()) dropdown.options.emplace_back(name);
 }
 
 void buildMenuPanel(SceneObject& root, StartSceneController& controller) {

@@ -1,13 +1,14 @@
 #include "settings/Localization.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "platform/services/DeviceLanguage.h"
 #include "platform/store/SettingsStore.h"
+#include "settings/Languages.h"
 #include "settings/SettingsKeys.h"
-#include "settings/text/FrontEndTables.h"
 #include "settings/text/TextTables.h"
 
 namespace qm {
@@ -20,11 +21,13 @@ bool shorterOrBefore(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+}  // namespace
+
 // A language's rows sorted by key, built once on first use from its game table and its
 // front-end table; a lookup is a binary search over string views and allocates nothing.
-class SortedTable {
+class Localization::SortedTexts {
 public:
-    SortedTable(std::span<const text::TextRow> game, std::span<const text::TextRow> frontEnd) {
+    SortedTexts(std::span<const text::TextRow> game, std::span<const text::TextRow> frontEnd) {
         rows_.reserve(game.size() + frontEnd.size());
         rows_.insert(rows_.end(), game.begin(), game.end());
         rows_.insert(rows_.end(), frontEnd.begin(), frontEnd.end());
@@ -47,38 +50,16 @@ private:
     std::vector<text::TextRow> rows_;
 };
 
-const SortedTable& english() {
-    static const SortedTable table(text::englishTable(), text::englishFrontEnd());
-    return table;
+const Localization::SortedTexts& Localization::textsOf(const qm::Language& language) {
+    static std::vector<std::unique_ptr<const SortedTexts>> sorted(languages().size());
+    auto& table = sorted[static_cast<std::size_t>(&language - languages().data())];
+    if (!table) table = std::make_unique<const SortedTexts>(language.gameTexts(), language.frontEndTexts());
+    return *table;
 }
-
-// A row of the language's own table, else the English row, else the empty text.
-std::string_view withFallback(const SortedTable& table, std::string_view key) {
-    if (const std::string_view* found = table.find(key)) return *found;
-    if (const std::string_view* found = english().find(key)) return *found;
-    return {};
-}
-
-// The name stored on the first start for the device's language. Only the generic
-// Chinese value picks "中文"; simplified and traditional Chinese, Hindi and every other
-// language start in English.
-std::string_view firstStartLanguage(SystemLanguage device) {
-    switch (device) {
-    case SystemLanguage::Ukrainian: return "Українська";
-    case SystemLanguage::Russian: return "русский";
-    case SystemLanguage::Spanish: return "Español";
-    case SystemLanguage::Portuguese: return "Português";
-    case SystemLanguage::Indonesian: return "Indonesia";
-    case SystemLanguage::Chinese: return "中文";
-    default: return "English";
-    }
-}
-
-}  // namespace
 
 Localization::Localization(SettingsStore& store, DeviceLanguage& deviceLanguage) : store_(store) {
     if (!store_.hasKey(keys::kLanguage)) {
-        store_.setString(keys::kLanguage, firstStartLanguage(deviceLanguage.language()));
+        store_.setString(keys::kLanguage, firstStartLanguage(deviceLanguage.language()).name);
     }
     select(store_.getString(keys::kLanguage));
 }
@@ -93,69 +74,23 @@ void Localization::Language(std::string_view name) {
 }
 
 void Localization::select(std::string_view name) {
-    static constexpr Lookup kLookups[] = {
-        &Localization::enLocalize, &Localization::uaLocalize, &Localization::RULocalize, &Localization::ESLocalize,
-        &Localization::PTLocalize, &Localization::INLocalize, &Localization::ZHLocalize, &Localization::HILocalize,
-    };
-    static_assert(std::size(kLookups) == kLanguageNames.size());
-
-    lookup_ = nullptr;
-    for (std::size_t i = 0; i < kLanguageNames.size(); ++i) {
-        if (kLanguageNames[i] == name) lookup_ = kLookups[i];
-    }
+    const qm::Language* row = languageNamed(name);
+    current_ = row ? &textsOf(*row) : nullptr;
+    english_ = &textsOf(languages().front());
     language = std::string(name);
 }
 
 std::string_view Localization::localize(std::string_view key) const {
-    if (!lookup_) return {};
-    return (this->*lookup_)(key);
-}
-
-std::string_view Localization::enLocalize(std::string_view key) const {
-    if (const std::string_view* found = english().find(key)) return *found;
+    // No English either for a name that is none of the languages.
+    if (!current_) return {};
+    if (const std::string_view* found = current_->find(key)) return *found;
+    if (const std::string_view* found = english_->find(key)) return *found;
     return {};
-}
-
-std::string_view Localization::uaLocalize(std::string_view key) const {
-    static const SortedTable table(text::ukrainianTable(), text::ukrainianFrontEnd());
-    return withFallback(table, key);
-}
-
-std::string_view Localization::RULocalize(std::string_view key) const {
-    static const SortedTable table(text::russianTable(), text::russianFrontEnd());
-    return withFallback(table, key);
-}
-
-std::string_view Localization::ESLocalize(std::string_view key) const {
-    static const SortedTable table(text::spanishTable(), text::spanishFrontEnd());
-    return withFallback(table, key);
-}
-
-std::string_view Localization::PTLocalize(std::string_view key) const {
-    static const SortedTable table(text::portugueseTable(), text::portugueseFrontEnd());
-    return withFallback(table, key);
-}
-
-std::string_view Localization::INLocalize(std::string_view key) const {
-    static const SortedTable table(text::indonesianTable(), text::indonesianFrontEnd());
-    return withFallback(table, key);
-}
-
-std::string_view Localization::ZHLocalize(std::string_view key) const {
-    static const SortedTable table(text::chineseTable(), text::chineseFrontEnd());
-    return withFallback(table, key);
-}
-
-std::string_view Localization::HILocalize(std::string_view key) const {
-    static const SortedTable table(text::hindiTable(), text::hindiFrontEnd());
-    return withFallback(table, key);
 }
 
 std::string_view Localization::voiceOf(std::string_view languageName) {
-    for (std::size_t i = 0; i < kLanguageNames.size(); ++i) {
-        if (kLanguageNames[i] == languageName) return kVoices[i];
-    }
-    return {};
+    const qm::Language* language = languageNamed(languageName);
+    return language ? language->voice : std::string_view();
 }
 
 }  // namespace qm

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MenuTestSupport.h"
+#include "settings/Languages.h"
 #include "settings/Localization.h"
 
 namespace qm::test {
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(StartScene, ChoosingALanguage,
 
 TEST_F(StartScene, theLanguageListOffersTheEightLanguagesByName) {
     StartSceneController& menu = openMenu();
-    const std::vector<std::string> expected(Localization::kLanguageNames.begin(), Localization::kLanguageNames.end());
+    const std::vector<std::string> expected(languageNames().begin(), languageNames().end());
     EXPECT_EQ(menu.dropdown->options, expected);
     EXPECT_EQ(menu.dropdown->options.front(), "English");
     EXPECT_EQ(menu.dropdown->options.back(), "हिन्दी");

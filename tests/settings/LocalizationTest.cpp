@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SettingsTestSupport.h"
+#include "settings/Languages.h"
 #include "settings/text/TextTables.h"
 
 namespace qm {
@@ -69,7 +70,7 @@ TEST_F(FreshRun, eachKeyShowsItsTextOrTheEnglishOneOrNothing) {
 
 TEST_F(FreshRun, aKeyThatNoTableHasIsEmptyInEveryLanguage) {
     Localization& l10n = startOn(SystemLanguage::English);
-    for (std::string_view language : Localization::kLanguageNames) {
+    for (std::string_view language : languageNames()) {
         l10n.Language(language);
         for (std::string_view key : kKeysNoTableHas) {
             SCOPED_TRACE(std::string(language) + " / \"" + std::string(key) + "\"");
@@ -86,10 +87,10 @@ TEST_F(FreshRun, everyLanguageNameShowsItsOwnTable) {
         text::portugueseTable(), text::indonesianTable(), text::chineseTable(), text::hindiTable(),
     };
     Localization& l10n = startOn(SystemLanguage::English);
-    for (std::size_t i = 0; i < Localization::kLanguageNames.size(); ++i) {
-        l10n.Language(Localization::kLanguageNames[i]);
+    for (std::size_t i = 0; i < languageNames().size(); ++i) {
+        l10n.Language(languageNames()[i]);
         for (const text::TextRow& row : tables[i]) {
-            SCOPED_TRACE(std::string(Localization::kLanguageNames[i]) + " / " + std::string(row.key));
+            SCOPED_TRACE(std::string(languageNames()[i]) + " / " + std::string(row.key));
             EXPECT_EQ(l10n.localize(row.key), row.text);
         }
     }
@@ -115,8 +116,7 @@ TEST_F(FreshRun, theMenuListsTheEightLanguagesInOrder) {
     const std::vector<std::string_view> expected = {
         "English", "Українська", "русский", "Español", "Português", "Indonesia", "中文", "हिन्दी",
     };
-    EXPECT_EQ(std::vector<std::string_view>(Localization::kLanguageNames.begin(), Localization::kLanguageNames.end()),
-              expected);
+    EXPECT_EQ(std::vector<std::string_view>(languageNames().begin(), languageNames().end()), expected);
 }
 
 struct FirstStartCase {

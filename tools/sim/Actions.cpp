@@ -7,7 +7,7 @@
 #include "Player.h"
 #include "platform/engine/SceneObject.h"
 #include "scenes/OfficeScene.h"
-#include "settings/Localization.h"
+#include "settings/Languages.h"
 
 namespace qm::sim {
 
@@ -219,7 +219,7 @@ std::optional<std::string> runSlider(ActionHost& host, const Action& action) {
 std::optional<std::string> parseLanguage(std::string_view args, Action& action) {
     // The rest of the line is the name, as the option reads (it may hold spaces).
     if (args.empty()) return "needs a language as the list shows it";
-    if (auto why = oneOf(args, Localization::kLanguageNames, "language")) return why;
+    if (auto why = oneOf(args, languageNames(), "language")) return why;
     action.name = std::string(args);
     // The main menu's list, or the extras screen's.
     action.paths = {"canvas/Language", "Language"};
