@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillmarsh builds and runs with; does nothing when all
 # of them are present. Uses sudo when not run as root.
+#   scripts/setup.sh        the desktop game and its tests
+#   scripts/setup.sh web    also the browser game: emscripten, the page's asset tools and
+#                           Chromium for its tests
 set -euo pipefail
 
 packages=(
@@ -13,6 +16,12 @@ packages=(
     clang-format
     fonts-noto-core fonts-noto-cjk fonts-dejavu-core
 )
+if [ "${1:-}" = web ]; then
+    # node-acorn comes with emscripten; python3-fonttools and python3-brotli subset the
+    # fonts into WOFF2, lame encodes the sounds, librsvg2-bin draws the icon's PNGs, and
+    # python3-websocket drives Chromium in the browser tests.
+    packages+=(emscripten python3 python3-fonttools python3-brotli lame librsvg2-bin chromium python3-websocket)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 // What every settings store promises, checked on the in-memory store and on the SQLite
-// file (which is closed and opened again between writing and reading).
+// file (which is closed and opened again between writing and reading); the browser build
+// checks its localStorage store instead of the file, in a real browser (tests/web).
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -11,19 +12,43 @@
 #include "StoreTestSupport.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#ifdef __EMSCRIPTEN__
+#include "frontends/web/LocalStorageStore.h"
+#endif
 
 namespace qm {
 namespace {
 
 using test::TempDir;
 
-enum class Kind { Memory, Sqlite };
+enum class Kind { Memory, Sqlite, LocalStorage };
 
-void PrintTo(Kind kind, std::ostream* out) { *out << (kind == Kind::Memory ? "Memory" : "Sqlite"); }
+void PrintTo(Kind kind, std::ostream* out) {
+    *out << (kind == Kind::Memory ? "Memory" : kind == Kind::Sqlite ? "Sqlite" : "LocalStorage");
+}
+
+// By memcpy: the browser build's libc++ has no std::bit_cast.
+float floatOf(std::uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+std::uint32_t bitsOf(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+[[maybe_unused]] constexpr const char* kLocalStoragePrefix = "quillmarsh.contract-test.";
 
 class StoreContract : public ::testing::TestWithParam<Kind> {
 protected:
-    void SetUp() override { reopen(); }
+    void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        web::LocalStorageStore::clear(kLocalStoragePrefix);
+#endif
+        reopen();
+    }
 
     // The SQLite store is closed and read back from its file; memory stays as it is.
     void reopen() {
@@ -32,12 +57,21 @@ protected:
             return;
         }
         store_.reset();
+#ifdef __EMSCRIPTEN__
+        store_ = std::make_unique<web::LocalStorageStore>(kLocalStoragePrefix, reports_.sink());
+#else
         auto result = SqliteStore::open(dir_ / "settings.sqlite3", {.report = reports_.sink()});
         ASSERT_EQ(result.status, SqliteStore::OpenStatus::Opened) << result.reason;
         store_ = std::move(result.store);
+#endif
     }
 
-    void TearDown() override { EXPECT_TRUE(reports_.lines.empty()); }
+    void TearDown() override {
+        EXPECT_TRUE(reports_.lines.empty());
+#ifdef __EMSCRIPTEN__
+        web::LocalStorageStore::clear(kLocalStoragePrefix);
+#endif
+    }
 
     TempDir dir_;
     test::ReportRecorder reports_;
@@ -91,13 +125,13 @@ const std::pair<std::string, std::string> kTexts[] = {
 };
 
 TEST_P(StoreContract, everyValueReadsBackExactlyAfterReopen) {
-    for (const auto& c : kFloats) store_->setFloat(c.key, std::bit_cast<float>(c.bits));
+    for (const auto& c : kFloats) store_->setFloat(c.key, floatOf(c.bits));
     for (const auto& [key, value] : kInts) store_->setInt(key, value);
     for (const auto& [key, value] : kTexts) store_->setString(key, value);
     reopen();
 
     for (const auto& c : kFloats) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(store_->getFloat(c.key, 7.0f)), c.bits) << c.key;
+        EXPECT_EQ(bitsOf(store_->getFloat(c.key, 7.0f)), c.bits) << c.key;
     }
     for (const auto& [key, value] : kInts) EXPECT_EQ(store_->getInt(key, 7), value) << key;
     for (const auto& [key, value] : kTexts) {
@@ -162,8 +196,13 @@ TEST_P(StoreContract, entriesAreSortedByKeyBytes) {
     EXPECT_EQ(entries[0].value, StoredValue(1.0f));
 }
 
+#ifdef __EMSCRIPTEN__
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(Kind::Memory, Kind::LocalStorage),
+                         ::testing::PrintToStringParamName());
+#else
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(Kind::Memory, Kind::Sqlite),
                          ::testing::PrintToStringParamName());
+#endif
 
 }  // namespace
 }  // namespace qm

@@ -1,0 +1,277 @@
+#!/usr/bin/python3
+"""The browser tests: a real headless Chromium, driven over the DevTools protocol, against
+pages served from this machine's loopback address.
+
+    browser_tests.py [--chromium PATH] gtest SITE NAME   run the GoogleTest page NAME
+    browser_tests.py [--chromium PATH] page SITE TEST    run TEST against the game's page
+
+Every wait has a generous limit so a broken page fails instead of hanging; no test
+measures time.
+"""
+
+import argparse
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "src", "frontends", "web"))
+import serve  # noqa: E402
+
+LIMIT = 120  # seconds any one wait may take before the test fails
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Server:
+    """The folder served on 127.0.0.1 at a free port, until stop()."""
+
+    def __init__(self, root):
+        self.httpd = serve.make_server(root, "127.0.0.1", 0)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path=""):
+        return f"http://127.0.0.1:{self.port}/{path}"
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Browser:
+    """One headless Chromium with a fresh profile, and its first tab over the protocol."""
+
+    def __init__(self, chromium):
+        self.profile = tempfile.mkdtemp(prefix="qm-chromium-")
+        flags = [
+            "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--disable-extensions", "--mute-audio", "--window-size=1280,720",
+            f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+        ]
+        # Chromium refuses to start as root with its sandbox; users are not root.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        self.process = subprocess.Popen([chromium, *flags, "about:blank"], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        port = self._devtools_port()
+        tab = None
+        deadline = time.monotonic() + LIMIT
+        while tab is None and time.monotonic() < deadline:
+            with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
+                pages = [t for t in json.load(answer) if t.get("type") == "page"]
+            tab = pages[0] if pages else None
+            if tab is None:
+                time.sleep(0.1)
+        check(tab is not None, "Chromium opened no tab")
+        self.ws = websocket.create_connection(tab["webSocketDebuggerUrl"], suppress_origin=True, timeout=LIMIT)
+        self.next_id = 0
+        self.events = []
+        self.console = []
+        self.send("Page.enable")
+        self.send("Runtime.enable")
+
+    def _devtools_port(self):
+        deadline = time.monotonic() + LIMIT
+        for line in self.process.stderr:
+            if "DevTools listening on ws://" in line:
+                threading.Thread(target=self._drain, daemon=True).start()
+                return int(line.split("ws://", 1)[1].split("/", 1)[0].rsplit(":", 1)[1])
+            if time.monotonic() > deadline:
+                break
+        raise Failure("Chromium did not open its DevTools port")
+
+    def _drain(self):
+        for _ in self.process.stderr:
+            pass
+
+    def send(self, method, **params):
+        self.next_id += 1
+        me = self.next_id
+        self.ws.send(json.dumps({"id": me, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == me:
+                if "error" in message:
+                    raise Failure(f"{method}: {message['error'].get('message')}")
+                return message.get("result", {})
+            self._note(message)
+
+    def _note(self, message):
+        if message.get("method") == "Runtime.consoleAPICalled":
+            args = message["params"].get("args", [])
+            self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+        elif message.get("method") == "Runtime.exceptionThrown":
+            self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:2000])
+        else:
+            self.events.append(message)
+
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page; a promise is awaited."""
+        result = self.send("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+        if "exceptionDetails" in result:
+            raise Failure(f"{expression}: {result['exceptionDetails'].get('text')}")
+        return result["result"].get("value")
+
+    def wait_for(self, expression, what):
+        deadline = time.monotonic() + LIMIT
+        while time.monotonic() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise Failure(f"gave up waiting for {what}")
+
+    def open(self, url):
+        self.send("Page.navigate", url=url)
+        self.wait_for("document.readyState === 'complete'", f"{url} to load")
+
+    def screenshot(self):
+        return base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
+
+    def close(self):
+        try:
+            self.ws.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+GAME_READY = "window.quillmarsh !== undefined"
+
+
+def stored(browser, key):
+    return browser.evaluate(f"localStorage.getItem('quillmarsh.settings.' + {json.dumps(key)})")
+
+
+# ---- the game's page -------------------------------------------------------------------
+
+
+def offlineAfterTheFirstVisit(browser, server):
+    """After one visit the service worker holds every file: the page starts with no server."""
+    browser.open(server.url("index.html"))
+    browser.wait_for(GAME_READY, "the game to start")
+    browser.wait_for("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null)",
+                     "the service worker")
+    browser.send("Page.reload")
+    browser.wait_for("navigator.serviceWorker.controller !== null", "the page to be under the service worker")
+    files = browser.evaluate("fetch('build.json').then(r => r.json()).then(b => b.files.length)")
+    cached = browser.wait_for(
+        f"caches.keys().then(names => names.length === 1 && caches.open(names[0]))"
+        f".then(c => c && c.keys()).then(k => k && k.length >= {files} && k.length)",
+        "every file in the cache")
+    check(cached >= files, f"{cached} of {files} files cached")
+    server.stop()
+    browser.open(server.url("index.html?from=offline"))
+    browser.wait_for(GAME_READY, "the game to start with the server gone")
+
+
+def deviceLanguageComesFromTheBrowser(browser, server):
+    """A first start takes the first of the browser's languages that the game speaks."""
+    # The game's own first-start rule decides the rest: only a bare "zh" is 中文.
+    cases = [
+        ("uk-UA,en-US", "Українська"),
+        ("xx-XX,zh", "中文"),  # a tag the game does not know is passed over
+        ("zh-CN", "English"),
+        ("fr-FR,ru", "English"),  # French is known, though not spoken: the game's English
+        ("pt-BR,pt", "Português"),
+        ("id-ID", "Indonesia"),
+    ]
+    for accept, language in cases:
+        browser.send("Network.enable")
+        browser.send("Network.setUserAgentOverride", userAgent=browser.evaluate("navigator.userAgent"),
+                     acceptLanguage=accept)
+        browser.open(server.url("index.html"))
+        browser.evaluate("localStorage.clear()")
+        browser.send("Page.reload")
+        browser.wait_for(GAME_READY, "the game to start")
+        check(stored(browser, "Language") == "s:" + language,
+              f"{accept} (the page sees {browser.evaluate('navigator.languages')}): "
+              f"stored {stored(browser, 'Language')!r}, expected {language!r}")
+
+
+def settingsSurviveAReload(browser, server):
+    """What the game stored is read back after a reload, even when the browser's language
+    has changed meanwhile."""
+    browser.send("Network.enable")
+    ua = browser.evaluate("navigator.userAgent")
+    browser.send("Network.setUserAgentOverride", userAgent=ua, acceptLanguage="ru-RU")
+    browser.open(server.url("index.html"))
+    browser.wait_for(GAME_READY, "the game to start")
+    check(stored(browser, "Language") == "s:русский", "the first start stores the device's language")
+    browser.send("Network.setUserAgentOverride", userAgent=ua, acceptLanguage="en-US")
+    browser.send("Page.reload")
+    browser.wait_for(GAME_READY, "the game to start again")
+    check(stored(browser, "Language") == "s:русский", "the stored language is kept")
+
+
+PAGE_TESTS = {f.__name__: f for f in (offlineAfterTheFirstVisit, deviceLanguageComesFromTheBrowser,
+                                      settingsSurviveAReload)}
+
+
+def run_gtest(browser, server, name):
+    browser.open(server.url(f"gtest.html?test={name}"))
+    result = browser.wait_for("document.getElementById('qm-result').textContent", f"{name} to finish")
+    print(browser.evaluate("document.getElementById('qm-log').textContent"))
+    check(result == "exit 0", f"{name}: {result}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--chromium", default=os.environ.get("QM_CHROMIUM") or shutil.which("chromium"))
+    parser.add_argument("kind", choices=("gtest", "page"))
+    parser.add_argument("site")
+    parser.add_argument("name")
+    args = parser.parse_args()
+    if not args.chromium:
+        sys.exit("no Chromium found: install it (scripts/setup.sh web) or name it with --chromium")
+    if args.kind == "page" and args.name not in PAGE_TESTS:
+        sys.exit(f"no page test {args.name}")
+
+    server = Server(args.site)
+    browser = Browser(args.chromium)
+    try:
+        if args.kind == "gtest":
+            run_gtest(browser, server, args.name)
+        else:
+            PAGE_TESTS[args.name](browser, server)
+    except Failure as failure:
+        for line in browser.console[-40:]:
+            print("page:", line)
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        browser.close()
+        try:
+            server.stop()
+        except Exception:  # already stopped by the test
+            pass
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
