@@ -76,6 +76,16 @@ TEST_F(EventsFile, aDirectoryThatCannotBeUsedIsToldOnceAndTheGameGoesOn) {
     std::filesystem::remove(dir);
 }
 
+// A text from a hand-edited store or a bad build may hold bytes that are not UTF-8; the
+// line stays valid JSON, each bad byte written as U+FFFD, exactly as the runner's trace
+// writes it.
+TEST(EventLine, bytesThatAreNotUtf8BecomeTheReplacementCharacterAsInTheTrace) {
+    const std::string line = eventLine("Night\xff", EventValues().add("Enemy", std::string("Gar\xc0\xafry")), at(0));
+    EXPECT_EQ(line,
+              "{\"name\":\"Night\xEF\xBF\xBD\",\"values\":{\"Enemy\":\"Gar\xEF\xBF\xBD\xEF\xBF\xBDry\"},"
+              "\"time\":\"1970-01-01T00:00:00.000Z\"}");
+}
+
 TEST(IsoUtc, writesMillisecondsAndHandlesTimesBeforeTheEpoch) {
     EXPECT_EQ(isoUtc(at(0)), "1970-01-01T00:00:00.000Z");
     EXPECT_EQ(isoUtc(at(-1)), "1969-12-31T23:59:59.999Z");

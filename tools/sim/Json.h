@@ -1,17 +1,17 @@
 // Hand-written JSON for the scenario runner's trace: a writer that appends one line's
-// objects, arrays and values to a string, with numbers that read back exactly. Used by
-// the trace, the snapshot fields and their tests.
+// objects, arrays and values to a string, with numbers that read back exactly and
+// strings by the game's one escaper (platform/engine/JsonString.h). Used by the trace,
+// the snapshot fields and their tests.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/engine/JsonString.h"
+
 namespace qm::sim {
 
-// A quoted JSON string. Control characters are escaped; bytes that are not valid UTF-8
-// become U+FFFD, so every line stays valid JSON whatever a store text holds.
-void appendJsonString(std::string& out, std::string_view s);
 // The shortest text that reads back to the same double; null when not finite.
 void appendShortestDouble(std::string& out, double v);
 // The shortest text that reads back to the same float; null when not finite.

@@ -1,40 +1,8 @@
 #include "platform/services/Analytics.h"
 
-#include <cstdio>
+#include "platform/engine/JsonString.h"
 
 namespace qm {
-
-namespace {
-
-void appendJsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
-
-std::string jsonString(const std::string& s) {
-    std::string out;
-    appendJsonString(out, s);
-    return out;
-}
 
 std::string eventValuesToJson(const EventValues& values) {
     std::string out = "{";

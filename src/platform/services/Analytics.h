@@ -54,9 +54,9 @@ public:
 };
 
 // JSON: one event as {"name":..,"values":{..}} (no time field); the values alone, in
-// the order they were added (an enumeration by its name); a quoted, escaped string.
+// the order they were added (an enumeration by its name). Texts go through the game's
+// one escaper (platform/engine/JsonString.h), as in the runner's trace.
 std::string eventToJson(const std::string& name, const EventValues& values);
 std::string eventValuesToJson(const EventValues& values);
-std::string jsonString(const std::string& s);
 
 }  // namespace qm

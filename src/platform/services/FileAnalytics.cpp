@@ -11,6 +11,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "platform/engine/JsonString.h"
+
 namespace qm {
 
 std::string isoUtc(std::chrono::system_clock::time_point t) {
