@@ -32,6 +32,11 @@ const std::vector<SoundAsset>& gameSounds() {
         for (int n = 1; n <= 8; ++n) {
             s.push_back({"audio/calls/call" + std::to_string(n), 12.0, SoundShape::Speech});
         }
+        // The front end's own sounds, which no scene plays: the 6 AM win and the office's
+        // ambience loop under a night.
+        s.push_back({"audio/front/win chime", 2.5, SoundShape::Tone});
+        s.push_back({"audio/front/win fanfare", 4.0, SoundShape::Music});
+        s.push_back({"audio/front/office ambience", 8.0, SoundShape::Hum});
         return s;
     }();
     return sounds;

@@ -1,7 +1,9 @@
 // The assets this build generated, read back from disk: every sound the game loads is
 // there, exactly as long as its timing relies on, never at full scale, never silent;
-// the hum loops without a click; the rules the nights and the menu lean on hold (Polly's
-// run, the phone ring, the theme re-triggered over itself); every picture resolves.
+// the loops join without a click; the attack's scream is the loudest sound of all and the
+// front end's sounds sit where the mix needs them; the rules the nights and the menu lean
+// on hold (Polly's run, the phone ring, the theme re-triggered over itself); every
+// picture resolves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +84,45 @@ double rmsOf(const std::vector<int>& s, std::size_t from, std::size_t to) {
     double sum = 0;
     for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
     return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
+}
+
+// Loudness as the sounds are levelled by: the RMS of the loudest 400 ms after weighting
+// as the ear does (the lows under 38 Hz cut, everything over 1.7 kHz lifted by 4 dB), at
+// the file's own rate, in dBFS.
+double loudnessDb(const Pcm& pcm) {
+    // Two RBJ biquads (a high shelf and a high-pass), transposed direct form II.
+    struct Biquad {
+        double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+        Biquad(double nb0, double nb1, double nb2, double a0, double na1, double na2)
+            : b0(nb0 / a0), b1(nb1 / a0), b2(nb2 / a0), a1(na1 / a0), a2(na2 / a0) {}
+        double run(double x) {
+            const double y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    const double pi = 3.14159265358979323846, rate = pcm.rate;
+    const double ws = 2 * pi * 1681 / rate, cs = std::cos(ws), as = std::sin(ws) / (2 * 0.707);
+    const double A = std::pow(10.0, 4.0 / 40), sq = 2 * std::sqrt(A) * as;
+    Biquad shelf(A * ((A + 1) + (A - 1) * cs + sq), -2 * A * ((A - 1) + (A + 1) * cs),
+                 A * ((A + 1) + (A - 1) * cs - sq), (A + 1) - (A - 1) * cs + sq, 2 * ((A - 1) - (A + 1) * cs),
+                 (A + 1) - (A - 1) * cs - sq);
+    const double wc = 2 * pi * 38 / rate, cc = std::cos(wc), ac = std::sin(wc) / (2 * 0.5);
+    Biquad cut((1 + cc) / 2, -(1 + cc), (1 + cc) / 2, 1 + ac, -2 * cc, 1 - ac);
+    std::vector<double> power;
+    for (int v : pcm.samples) {
+        const double y = cut.run(shelf.run(v / 32768.0));
+        power.push_back(y * y);
+    }
+    const std::size_t window = std::min(power.size(), static_cast<std::size_t>(0.4 * rate));
+    double sum = 0, best = 0;
+    for (std::size_t i = 0; i < power.size(); ++i) {
+        sum += power[i];
+        if (i >= window) sum -= power[i - window];
+        if (i + 1 >= window) best = std::max(best, sum);
+    }
+    return window ? 10 * std::log10(std::max(best / static_cast<double>(window), 1e-20)) : -200;
 }
 
 const SoundAsset& soundAt(const std::string& path) {
@@ -168,7 +209,7 @@ TEST(GeneratedAssets, noTwoSoundsAreTheSame) {
     }
 }
 
-TEST(GeneratedAssets, theHumLoopsWithoutAClick) {
+TEST(GeneratedAssets, everyLoopJoinsWithoutAClick) {
     int hums = 0;
     for (const auto& sound : gameSounds()) {
         if (sound.shape != SoundShape::Hum) continue;
@@ -189,6 +230,88 @@ TEST(GeneratedAssets, theHumLoopsWithoutAClick) {
         EXPECT_LE(std::abs(s.back()), 2 * typical + 2) << sound.path;
     }
     EXPECT_GT(hums, 0) << "the list has no hum to loop";
+}
+
+// The attack's four screams: the loudest sounds of the game.
+const char* const kScreams[] = {"audio/enemy voice/Bert scream", "audio/enemy voice/Ronald scream",
+                                "audio/enemy voice/Polly scream", "audio/enemy voice/Garry scream"};
+
+bool isScream(const std::string& path) {
+    return std::find(std::begin(kScreams), std::end(kScreams), path) != std::end(kScreams);
+}
+
+// Every sound a player can hear besides the screams: the whole list (the calls' defaults
+// among it) and the calls voiced in every language.
+std::vector<std::string> everyOtherSound() {
+    std::vector<std::string> paths;
+    for (const auto& sound : gameSounds()) {
+        if (!isScream(sound.path)) paths.push_back(sound.path);
+    }
+    const fs::path calls = fs::path(QM_BUILD_ASSETS) / "audio/calls";
+    if (fs::is_directory(calls)) {
+        for (const auto& language : fs::directory_iterator(calls)) {
+            if (!language.is_directory()) continue;
+            for (const auto& call : fs::directory_iterator(language.path())) {
+                if (call.path().extension() != ".wav") continue;
+                paths.push_back(fs::relative(call.path(), QM_BUILD_ASSETS).replace_extension().generic_string());
+            }
+        }
+    }
+    return paths;
+}
+
+class EveryScream : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryScream, peaksNearMinusOneDbfs) {
+    const Pcm& pcm = loaded(GetParam());
+    ASSERT_FALSE(pcm.samples.empty()) << GetParam();
+    const auto [low, high] = std::minmax_element(pcm.samples.begin(), pcm.samples.end());
+    const double peak = dbfs(std::max(std::abs(*low), std::abs(*high)));
+    EXPECT_LE(peak, -1.0) << GetParam();
+    EXPECT_GE(peak, -1.75) << GetParam() << " leaves headroom unused";
+}
+
+TEST_P(EveryScream, isLouderThanEveryOtherSoundByAClearMargin) {
+    // Doors, footsteps, scare noises, the calls in every language, the win: the scream
+    // tops them all by at least 4 dB of loudness.
+    constexpr double kMarginDb = 4.0;
+    const double scream = loudnessDb(loaded(GetParam()));
+    int compared = 0;
+    for (const std::string& other : everyOtherSound()) {
+        const Pcm& pcm = loaded(other);
+        ASSERT_FALSE(pcm.samples.empty()) << other;
+        const double margin = scream - loudnessDb(pcm);
+        EXPECT_GE(margin, kMarginDb) << GetParam() << " is only " << margin << " dB louder than " << other;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
+std::string screamName(const ::testing::TestParamInfo<const char*>& info) {
+    std::string name = std::string(info.param).substr(std::string("audio/enemy voice/").size());
+    return name.substr(0, name.find(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedAssets, EveryScream, ::testing::ValuesIn(kScreams), screamName);
+
+TEST(GeneratedAssets, theFrontEndsSoundsSitWhereTheMixNeedsThem) {
+    // Loudness of each sound against another's: the win carries like a door; the office's
+    // ambience, under a whole night, stays below even the light's hum.
+    const struct {
+        const char* sound;
+        const char* against;
+        double fromDb, toDb;
+    } mix[] = {
+        {"audio/front/win chime", "audio/office/door", -3, 3},
+        {"audio/front/win fanfare", "audio/office/door", -3, 3},
+        {"audio/front/office ambience", "audio/office/electricity", -12, -4},
+    };
+    for (const auto& row : mix) {
+        soundAt(row.sound);  // fails if the list lost it
+        const double difference = loudnessDb(loaded(row.sound)) - loudnessDb(loaded(row.against));
+        EXPECT_GE(difference, row.fromDb) << row.sound << " is " << difference << " dB against " << row.against;
+        EXPECT_LE(difference, row.toDb) << row.sound << " is " << difference << " dB against " << row.against;
+    }
 }
 
 TEST(GeneratedAssets, pollyRunsForThreeToFourSeconds) {

@@ -38,6 +38,11 @@ Signal garryScream(Take& take);
 constexpr double kThemePeriod = 8.0;  // the menu starts the theme again every 8 s
 Signal menuTheme(Take& take);
 
+// The front end's own: the 6 AM win and the office's ambience.
+Signal winChime(Take& take);
+Signal winFanfare(Take& take);
+Signal officeAmbience(Take& take);  // a seamless loop: a desk fan and the mains hum
+
 // A quiet stand-in for a recorded call, used only when the calls cannot be voiced.
 Signal callStandIn(Take& take);
 

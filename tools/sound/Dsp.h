@@ -4,6 +4,7 @@
 // Everything is plain double-precision C++ and deterministic from a seed.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -22,6 +23,8 @@ using Signal = std::vector<double>;
 
 std::size_t samplesFor(double seconds);
 inline double timeOf(std::size_t i) { return static_cast<double>(i) / kRate; }
+// The frequency of a MIDI note number (69 is the A at 440 Hz).
+inline double midiHz(double note) { return 440 * std::pow(2.0, (note - 69) / 12); }
 inline std::size_t sampleAt(double seconds) {
     return seconds <= 0 ? 0 : static_cast<std::size_t>(seconds * kRate + 0.5);
 }

@@ -160,4 +160,32 @@ double Servo::process(double freq, double grind) {
     return v;
 }
 
+double loopSine(std::uint64_t cycles, std::size_t i, std::size_t n, double phase) {
+    const std::uint64_t at = (cycles * i) % n;
+    return std::sin(kTwoPi * static_cast<double>(at) / static_cast<double>(n) + phase);
+}
+
+Signal loopNoise(Noise& noise, std::size_t n, Biquad a, Biquad b) {
+    // The filters run round the loop until their state has forgotten the start; the last
+    // lap is kept.
+    Signal raw(n), out(n);
+    for (double& x : raw) x = noise.white();
+    for (int lap = 0; lap < 3; ++lap) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = b.process(a.process(raw[i]));
+    }
+    return out;
+}
+
+void startOnRisingZero(Signal& loop) {
+    std::size_t best = 0;
+    double bestSize = 1e9;
+    for (std::size_t i = 1; i < loop.size(); ++i) {
+        if (loop[i - 1] < 0 && loop[i] >= 0 && std::abs(loop[i]) + std::abs(loop[i - 1]) < bestSize) {
+            bestSize = std::abs(loop[i]) + std::abs(loop[i - 1]);
+            best = i;
+        }
+    }
+    std::rotate(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(best), loop.end());
+}
+
 }  // namespace qm::sound

@@ -1,6 +1,6 @@
 // Building blocks shared by several of the game's sounds: strikes that excite ringing
-// modes, a metal crash, a voice (a rasping pulse source through moving formants) and the
-// broken loudspeaker the birds' cries come through.
+// modes, a metal crash, a voice (a rasping pulse source through moving formants), the
+// broken loudspeaker the birds' cries come through, and the pieces seamless loops are made of.
 #pragma once
 
 #include <array>
@@ -102,5 +102,15 @@ private:
     Biquad whine_ = bandPass(1500, 2.5), teeth_ = bandPass(3200, 4), brush_ = bandPass(6000, 1.2);
     OnePole roughness_{40};
 };
+
+// Loops: everything a loop is made of repeats a whole number of times in its length.
+// sin(2π · cycles · i / n) computed on whole numbers, so the last sample of a loop meets
+// the first exactly however long the loop is.
+double loopSine(std::uint64_t cycles, std::size_t i, std::size_t n, double phase = 0);
+// Filtered noise that repeats exactly every n samples.
+Signal loopNoise(Noise& noise, std::size_t n, Biquad a, Biquad b);
+// Turns a loop so it starts on its smallest upward zero crossing: it stays the same loop,
+// and its ends meet at zero.
+void startOnRisingZero(Signal& loop);
 
 }  // namespace qm::sound

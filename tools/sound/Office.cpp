@@ -146,26 +146,6 @@ Signal shutterDoor(Take& take) {
     return out;
 }
 
-namespace {
-// sin(2π · cycles · i / n) computed on whole numbers, so the last sample of a loop meets
-// the first exactly however long the loop is.
-double loopSine(std::uint64_t cycles, std::size_t i, std::size_t n, double phase = 0) {
-    const std::uint64_t at = (cycles * i) % n;
-    return std::sin(kTwoPi * static_cast<double>(at) / static_cast<double>(n) + phase);
-}
-
-// Filtered noise that repeats exactly every n samples: the filter runs round the loop
-// twice and the second lap, whose state has forgotten the start, is kept.
-Signal loopNoise(Noise& noise, std::size_t n, Biquad a, Biquad b) {
-    Signal raw(n), out(n);
-    for (double& x : raw) x = noise.white();
-    for (int lap = 0; lap < 3; ++lap) {
-        for (std::size_t i = 0; i < n; ++i) out[i] = b.process(a.process(raw[i]));
-    }
-    return out;
-}
-}  // namespace
-
 Signal electricityHum(Take& take) {
     Noise& n = take.noise;
     const std::size_t count = take.count;
@@ -205,16 +185,7 @@ Signal electricityHum(Take& take) {
         const double peakOfWave = std::pow(std::abs(loopSine(cycles, i, count)), 6);
         out[i] = load * h + 0.16 * wander * b + 0.9 * sizzle[i] * peakOfWave * wander;
     }
-    // Start the loop on an upward zero crossing: it stays a loop, and its ends meet at zero.
-    std::size_t best = 0;
-    double bestSize = 1e9;
-    for (std::size_t i = 1; i < count; ++i) {
-        if (out[i - 1] < 0 && out[i] >= 0 && std::abs(out[i]) + std::abs(out[i - 1]) < bestSize) {
-            bestSize = std::abs(out[i]) + std::abs(out[i - 1]);
-            best = i;
-        }
-    }
-    std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(best), out.end());
+    startOnRisingZero(out);
     return out;
 }
 

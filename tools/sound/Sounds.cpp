@@ -12,19 +12,28 @@ namespace qm::sound {
 namespace {
 
 // How loud each kind of sound sits in the mix (dBFS RMS over its loudest 400 ms): the
-// effects even with one another, the static a little under them, the theme and the
-// hum (which plays under the whole night) well under.
-enum class Loudness { Effect, Static, Music, Hum, Untouched };
+// attack's scream above everything, the effects even with one another, the static a
+// little under them, the theme and the light's hum well under, and the office's
+// ambience, which runs under the whole night, quietest of all.
+enum class Loudness { Scream, Effect, Static, Music, Hum, Ambience, Untouched };
 
-double targetDb(Loudness l) {
+struct Level {
+    double loudnessDb;
+    double maxLimitingDb;  // how much of its peaks the limiter may take to get there
+};
+
+Level levelOf(Loudness l) {
     switch (l) {
-    case Loudness::Effect: return -16;
-    case Loudness::Static: return -19;
-    case Loudness::Music: return -23;
-    case Loudness::Hum: return -30;
+    // As loud as the ceiling allows: the scream is limited hard, like the blown speaker it comes out of.
+    case Loudness::Scream: return {-5.5, 3};
+    case Loudness::Effect: return {-16, 6};  // short hits lose a little of their peaks
+    case Loudness::Static: return {-19, 0};  // steady sounds keep their shape
+    case Loudness::Music: return {-23, 0};
+    case Loudness::Hum: return {-30, 0};
+    case Loudness::Ambience: return {-36, 0};
     case Loudness::Untouched: break;
     }
-    return 0;
+    return {0, 0};
 }
 
 struct Design {
@@ -53,10 +62,13 @@ const Design kDesigns[] = {
     {"audio/scare noise/scare noise4", machineGroan, Loudness::Effect},
     {"audio/scare noise/scare noise5", woodKnocks, Loudness::Effect},
     {"audio/scare noise/scare noise6", whisperSweep, Loudness::Effect},
-    {"audio/enemy voice/Bert scream", bertScream, Loudness::Effect},
-    {"audio/enemy voice/Ronald scream", ronaldScream, Loudness::Effect},
-    {"audio/enemy voice/Polly scream", pollyScream, Loudness::Effect},
-    {"audio/enemy voice/Garry scream", garryScream, Loudness::Effect},
+    {"audio/enemy voice/Bert scream", bertScream, Loudness::Scream},
+    {"audio/enemy voice/Ronald scream", ronaldScream, Loudness::Scream},
+    {"audio/enemy voice/Polly scream", pollyScream, Loudness::Scream},
+    {"audio/enemy voice/Garry scream", garryScream, Loudness::Scream},
+    {"audio/front/win chime", winChime, Loudness::Effect},
+    {"audio/front/win fanfare", winFanfare, Loudness::Effect},
+    {"audio/front/office ambience", officeAmbience, Loudness::Ambience},
 };
 
 Signal chime(Take& take) {
@@ -117,11 +129,12 @@ std::vector<float> synthesise(const SoundAsset& sound) {
     Signal s = design.make(take);
     s.resize(take.count, 0.0);
     if (design.loudness != Loudness::Untouched) {
-        if (design.loudness != Loudness::Hum) {  // a loop keeps its exact shape
+        if (sound.shape != SoundShape::Hum) {  // a loop keeps its exact shape
             removeDc(s);
             fadeEnds(s, 0, 0.002);
         }
-        level(s, targetDb(design.loudness), kCeilingDb, design.loudness == Loudness::Effect ? 6 : 0);
+        const Level target = levelOf(design.loudness);
+        level(s, target.loudnessDb, kCeilingDb, target.maxLimitingDb);
     }
     const double ceiling = dbToGain(kCeilingDb);
     std::vector<float> out(s.size());

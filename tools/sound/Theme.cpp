@@ -14,8 +14,6 @@ namespace qm::sound {
 
 namespace {
 
-double midiHz(double note) { return 440 * std::pow(2.0, (note - 69) / 12); }
-
 // The worn spring makes the whole box drift a few cents, slowly.
 double warble(double t) { return 0.0035 * std::sin(kTwoPi * 0.37 * t) + 0.002 * std::sin(kTwoPi * 1.1 * t + 1); }
 
@@ -81,9 +79,6 @@ void pad(Signal& out, Noise& n) {
     const double detunes[] = {0, 0.25, -0.375};  // Hz: slow beating, whole cycles per period
     constexpr int kHarmonics = 7;
     auto cycles = [&](double hz) { return static_cast<std::uint64_t>(std::llround(hz * kThemePeriod)); };
-    auto loopSine = [&](std::uint64_t c, std::size_t at, double phase) {
-        return std::sin(kTwoPi * static_cast<double>((c * at) % period) / static_cast<double>(period) + phase);
-    };
     double phases[4][4][3];
     for (auto& chord : phases)
         for (auto& note : chord)
@@ -130,10 +125,10 @@ void pad(Signal& out, Noise& n) {
                     const std::uint64_t base = cycles(f + detunes[voice]);
                     for (int h = 1; h <= kHarmonics; ++h) {
                         v += weight * gains[h - 1] *
-                             loopSine(base * static_cast<std::uint64_t>(h), at, phases[c][k][voice] * h);
+                             loopSine(base * static_cast<std::uint64_t>(h), at, period, phases[c][k][voice] * h);
                     }
                 }
-                if (k == 0) v += weight * 0.8 * loopSine(cycles(f / 2), at, 0);  // the sub an octave down
+                if (k == 0) v += weight * 0.8 * loopSine(cycles(f / 2), at, period);  // the sub an octave down
             }
         }
         const double windLevel = 0.6 + 0.4 * std::sin(kTwoPi * 2 * tau / kThemePeriod);
