@@ -1,5 +1,8 @@
 #include "GuardPlayer.h"
 
+#include <string>
+
+#include "enemies/Birds.h"
 #include "platform/engine/SceneObject.h"
 
 namespace qm::player {
@@ -24,16 +27,10 @@ bool GuardPlayer::doorClosed(Engine& engine, Side side) const {
 bool GuardPlayer::someoneInDoorway(Engine& engine, Side side) const {
     // Only a lit doorway shows who stands in it.
     if (isActive(engine, side == Side::Left ? "enemies/leftDark" : "enemies/rightDark")) return false;
-    const char* const left[] = {"enemies/Bert Left Door", "enemies/Ronald Left Door"};
-    const char* const right[] = {"enemies/Bert Right Door", "enemies/Ronald Right Door", "enemies/Garry Right Door"};
-    if (side == Side::Left) {
-        for (const char* p : left) {
-            if (isActive(engine, p)) return true;
-        }
-        return false;
-    }
-    for (const char* p : right) {
-        if (isActive(engine, p)) return true;
+    // The birds who can stand in that doorway; the pantry window is not a doorway.
+    const std::string door = side == Side::Left ? "Left Door" : "Right Door";
+    for (const Bird& bird : birds()) {
+        if (bird.isDoorRoom(door) && isActive(engine, "enemies/" + bird.name + " " + door)) return true;
     }
     return false;
 }

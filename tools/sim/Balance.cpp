@@ -15,14 +15,13 @@
 #include "RunStore.h"
 #include "Runner.h"
 #include "Trace.h"
+#include "enemies/Birds.h"
 #include "office/GameController.h"
 
 namespace qm::sim {
 
 namespace {
 
-// Always in the report, in this order; any other attacker follows them.
-constexpr const char* kEnemies[] = {"Bert", "Ronald", "Polly", "Garry"};
 // 12 AM to 5 AM.
 constexpr std::size_t kHours = 6;
 
@@ -219,9 +218,14 @@ double thousandths(double x) { return std::round(x * 1000) / 1000; }
 std::string balanceJson(const Options& options, const std::vector<NightOutcome>& outcomes) {
     int won = 0;
     int unfinished = 0;
-    std::vector<std::string> order(std::begin(kEnemies), std::end(kEnemies));
+    // Every bird of the table is in the report, in the table's order; any other attacker
+    // follows them.
+    std::vector<std::string> order;
     std::map<std::string, std::vector<int>> losses;
-    for (const char* e : kEnemies) losses[e] = std::vector<int>(kHours, 0);
+    for (const Bird& bird : birds()) {
+        order.push_back(bird.name);
+        losses[bird.name] = std::vector<int>(kHours, 0);
+    }
     std::vector<double> energyAt6;
     for (const NightOutcome& o : outcomes) {
         if (!o.ended) {
@@ -236,7 +240,7 @@ std::string balanceJson(const Options& options, const std::vector<NightOutcome>&
             it->second[static_cast<std::size_t>(std::clamp(o.hour, 0, static_cast<int>(kHours) - 1))]++;
         }
     }
-    std::sort(order.begin() + std::size(kEnemies), order.end());
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(birds().size()), order.end());
 
     std::string out;
     JsonWriter json(out);

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "enemies/Birds.h"
 #include "enemies/Night1.h"
 #include "enemies/Night3.h"
 #include "enemies/Night5.h"
@@ -148,10 +149,7 @@ void endPicture(const SceneView& v, JsonWriter& out) {
 void positions(const SceneView& v, JsonWriter& out) {
     fromNight(v, out, [](const NightController& n, JsonWriter& o) {
         o.beginObject();
-        o.key("Bert").string(n.bertPosition);
-        o.key("Ronald").string(n.ronaldPosition);
-        o.key("Polly").string(n.pollyPosition);
-        o.key("Garry").string(n.garryPosition);
+        for (const Bird& bird : birds()) o.key(bird.name).string(n.positionOf(bird));
         o.endObject();
     });
 }
