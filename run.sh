@@ -14,8 +14,10 @@ mode=${1:-play}
 [ $# -gt 0 ] && shift
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# The tests build with warnings as errors, as CI does, so a warning never lands.
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
+[ "$mode" = test ] && werror=ON
 
 configure() { # dir build-type extra...
     local dir=$1 type=$2

@@ -52,7 +52,9 @@ TEST_P(SvgFiles, drawOrSayWhyNot) {
                                "<rect width='4' height='4' fill='#f00'/></svg>";
     }
     if (name == "broken") std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg'><rect";
-    if (name == "pipe") ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    if (name == "pipe") {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    }
 
     const Raster r = rasteriseSvg(file, 8, 8);
     if (name == "good") {
