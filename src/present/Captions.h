@@ -16,7 +16,7 @@ inline constexpr double kCaptionSeconds = 2.5;
 
 using CaptionTable = std::span<const SoundCaption>;
 
-// The line shown when `clip` is heard, if the table gives it one.
+// The text key of the line shown when `clip` is heard, if the table gives it one.
 std::optional<std::string_view> captionFor(CaptionTable table, std::string_view clip);
 
 }  // namespace qm::present

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "present/Texts.h"
+
 namespace qm::present {
 
 namespace {
@@ -47,11 +49,11 @@ Rect warningDismissRect() { return {960 - 150, 300 + 460 - 120, 300, 80}; }
 
 std::string optionName(int row) {
     switch (static_cast<OptionRow>(row)) {
-    case OptionRow::Master: return "Master volume";
-    case OptionRow::Music: return "Music volume";
-    case OptionRow::Effects: return "Effects volume";
-    case OptionRow::Captions: return "Captions";
-    case OptionRow::ReducedFlashing: return "Reduced flashing";
+    case OptionRow::Master: return text("ui.options.masterVolume");
+    case OptionRow::Music: return text("ui.options.musicVolume");
+    case OptionRow::Effects: return text("ui.options.effectsVolume");
+    case OptionRow::Captions: return text("ui.options.captions");
+    case OptionRow::ReducedFlashing: return text("ui.options.reducedFlashing");
     }
     return {};
 }
@@ -59,7 +61,7 @@ std::string optionName(int row) {
 std::string optionValue(const PlayerOptions& prefs, int row) {
     PlayerOptions copy = prefs;
     if (int* v = volumeOf(copy, row)) return std::to_string(*v);
-    if (bool* b = switchOf(copy, row)) return *b ? "On" : "Off";
+    if (bool* b = switchOf(copy, row)) return text(*b ? "ui.common.on" : "ui.common.off");
     return {};
 }
 

@@ -29,9 +29,6 @@ Rect warningDismissRect();
 // The text of one row: its name and its value ("Music volume", "80").
 std::string optionName(int row);
 std::string optionValue(const PlayerOptions& prefs, int row);
-inline constexpr const char* kWarningMessage =
-    "This game contains flashing lights, sudden loud sounds and jump scares.\n"
-    "Reduced flashing and the volumes are in Options (F2).";
 
 class OptionsPanel {
 public:

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/SceneObject.h"
+#include "present/Texts.h"
 
 namespace qm::present {
 
@@ -15,18 +16,18 @@ void forEachObject(const SceneObject& o, F&& f) {
     for (std::size_t i = 0; i < o.childCount(); ++i) forEachObject(o.childAt(i), f);
 }
 
-// What a bound control does, for the help.
+// What a bound control does, for the help: its text key.
 const char* actionOf(ControlRole role) {
     switch (role) {
-    case ControlRole::LeftDoor: return "left door";
-    case ControlRole::RightDoor: return "right door";
-    case ControlRole::LeftLight: return "left light";
-    case ControlRole::RightLight: return "right light";
-    case ControlRole::Monitor: return "monitor";
-    case ControlRole::Camera: return "camera";
-    case ControlRole::Recharge: return "recharge";
-    case ControlRole::Transcript: return "transcript";
-    case ControlRole::Back: return "back";
+    case ControlRole::LeftDoor: return "ui.action.leftDoor";
+    case ControlRole::RightDoor: return "ui.action.rightDoor";
+    case ControlRole::LeftLight: return "ui.action.leftLight";
+    case ControlRole::RightLight: return "ui.action.rightLight";
+    case ControlRole::Monitor: return "ui.action.monitor";
+    case ControlRole::Camera: return "ui.action.camera";
+    case ControlRole::Recharge: return "ui.action.recharge";
+    case ControlRole::Transcript: return "ui.action.transcript";
+    case ControlRole::Back: return "ui.help.back";
     case ControlRole::None: break;
     }
     return "";
@@ -213,7 +214,7 @@ std::string Presenter::caption() const {
 void Presenter::play(const PlayRecord& record) {
     if (options_.captions && record.heard && record.kind != PlayKind::Stop && !record.clip.empty()) {
         if (auto line = captionFor(setup_.captions, record.clip)) {
-            caption_ = std::string(*line);
+            caption_ = text(*line);
             captionUntil_ = backends_.clock.now() + kCaptionSeconds;
         }
     }
@@ -230,7 +231,8 @@ Overlay Presenter::overlay() {
     if (const SceneObject* f = input_->focused()) o.focus = f->screenRect();
     o.pressed = input_->pressed();
     const double now = backends_.clock.now();
-    if (setup_.hints && now - sceneStartedAt_ < kHintSeconds && input_->sceneHasBindings()) o.hint = "F1: keys";
+    if (setup_.hints && now - sceneStartedAt_ < kHintSeconds && input_->sceneHasBindings())
+        o.hint = text("ui.hint.help");
     if (!notice_.empty() && now < noticeUntil_) o.notice = notice_;
     o.caption = caption();
     layers_.show(o);
@@ -251,54 +253,68 @@ void Presenter::redraw(double gameTime) {
 // --- Help -----------------------------------------------------------------------------
 
 std::string Presenter::keyLabel(Key key) const {
+    if (key == Key::Space) return text("ui.key.space");
     if (setup_.keyLabel) return setup_.keyLabel(key);
     return defaultKeyName(key);
 }
 
 std::string Presenter::helpText() const {
+    constexpr const char* kGap = "      ";
     std::ostringstream out;
-    out << "Keys\n"
-        << "Mouse or touch: tap a button; drag to look around the office\n"
-        << "Arrows or Tab: move the focus      Enter: press it      Esc: back\n"
-        << "F11 or Alt+Enter: full screen      F1: this help      F2: options\n";
+    out << text("ui.help.title") << "\n"
+        << text("ui.help.pointer") << "\n"
+        << text("ui.help.focus") << kGap << text("ui.help.press") << kGap << text("ui.help.back") << "\n"
+        << text("ui.help.fullscreen") << kGap << text("ui.help.help") << kGap << text("ui.help.options") << "\n";
     const SceneObject* root = engine_.root();
     const std::vector<KeyBinding>& bindings = input_->bindings();
-    auto present = [&](const KeyBinding& b) { return root && hasRole(*root, b.role, b.index); };
+    auto bound = [&](const KeyBinding& b) { return root && hasRole(*root, b.role, b.index); };
+    auto action = [&](const KeyBinding& b) {
+        const std::string room = labelOf(findRole(*root, b.role, b.index));
+        return text(actionOf(b.role), {{"room", room}});
+    };
     bool header = false;
-    std::vector<ControlRole> groupsDone;
+    std::vector<ControlRole> grouped;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const KeyBinding& b = bindings[i];
-        if (!present(b)) continue;
+        if (!bound(b) || std::find(grouped.begin(), grouped.end(), b.role) != grouped.end()) continue;
         if (!header) {
-            out << "\nHere\n";
+            out << "\n" << text("ui.help.here") << "\n";
             header = true;
         }
         // Controls that share a role (the cameras) share a line: the first key to the last.
         std::size_t last = i;
         for (std::size_t j = i + 1; j < bindings.size(); ++j) {
-            if (bindings[j].role == b.role && present(bindings[j])) last = j;
+            if (bindings[j].role == b.role && bound(bindings[j])) last = j;
         }
-        if (last != i || std::find(groupsDone.begin(), groupsDone.end(), b.role) != groupsDone.end()) {
-            if (std::find(groupsDone.begin(), groupsDone.end(), b.role) != groupsDone.end()) continue;
-            groupsDone.push_back(b.role);
-            const std::string from = labelOf(findRole(*root, b.role, b.index));
-            const std::string to = labelOf(findRole(*root, b.role, bindings[last].index));
-            out << keyLabel(b.key) << " to " << keyLabel(bindings[last].key) << ": " << actionOf(b.role) << "s " << from
-                << " to " << to << ", in map order\n";
+        if (last != i) {
+            grouped.push_back(b.role);
+            const std::string cameras =
+                text("ui.action.cameras", {{"from", labelOf(findRole(*root, b.role, b.index))},
+                                           {"to", labelOf(findRole(*root, b.role, bindings[last].index))}});
+            out << text("ui.help.range",
+                        {{"first", keyLabel(b.key)}, {"last", keyLabel(bindings[last].key)}, {"action", cameras}})
+                << "\n";
             continue;
         }
-        out << keyLabel(b.key) << ": " << actionOf(b.role) << "\n";
+        out << text("ui.help.binding", {{"key", keyLabel(b.key)}, {"action", action(b)}}) << "\n";
     }
-    if (header) out << keyLabel(kPanLeft) << " / " << keyLabel(kPanRight) << ": look left / right\n";
-    out << "\nGamepad: D-pad moves the focus, A presses, B goes back, Start shows this help";
+    if (header) {
+        out << text("ui.help.binding",
+                    {{"key", keyLabel(kPanLeft) + " / " + keyLabel(kPanRight)}, {"action", text("ui.action.look")}})
+            << "\n";
+    }
+    out << "\n"
+        << text("ui.help.gamepad") << "\n"
+        << text("ui.help.padFocus") << kGap << text("ui.help.padPress") << kGap << text("ui.help.padBack") << kGap
+        << text("ui.help.padHelp") << "\n";
     bool padBound = false;
     for (const KeyBinding& b : bindings) {
-        if (!b.pad || !present(b)) continue;
-        out << (padBound ? ", " : ";\n") << padName(*b.pad) << ": " << actionOf(b.role);
+        if (!b.pad || !bound(b)) continue;
+        out << (padBound ? ", " : "") << text("ui.help.binding", {{"key", padName(*b.pad)}, {"action", action(b)}});
         padBound = true;
     }
-    if (header) out << ", left stick looks around";
-    out << "\n";
+    if (header) out << (padBound ? ", " : "") << text("ui.help.padLook");
+    if (padBound || header) out << "\n";
     return out.str();
 }
 

@@ -8,6 +8,7 @@
 
 #include "present/HouseAds.h"
 #include "present/OptionsPanel.h"
+#include "present/Texts.h"
 
 namespace qm::present {
 
@@ -305,18 +306,20 @@ void Screen::addOverlay(const Overlay& overlay) {
     for (std::size_t i = 0; i < overlay.banners.size(); ++i) {
         const Rect& b = overlay.banners[i];
         fill(kBanners + 2 * i, b, 0xf2261c14u);
-        addText(kBanners + 2 * i + 1, "Quillmarsh \u2014 the night shift is hiring", 30,
-                {b.x + 20, b.y + 24, b.w - 40, b.h - 30}, TextAlign::Center, 0xfff0d89au);
+        addText(kBanners + 2 * i + 1, present::text("ui.ad.banner"), 30, {b.x + 20, b.y + 24, b.w - 40, b.h - 30},
+                TextAlign::Center, 0xfff0d89au);
     }
     if (overlay.card) {
         fill(kCardBack, {0, 0, kLogicalWidth, kLogicalHeight}, 0xff140e0bu);
-        addText(kCardTitle, "QUILLMARSH", 150, {160, 250, 1600, 200}, TextAlign::Center, 0xfff0d89au);
-        addText(kCardBody, "Six hours. Four birds. Two doors that close.\nThe night shift starts at midnight.", 48,
+        addText(kCardTitle, present::text("ui.ad.title"), 150, {160, 250, 1600, 200}, TextAlign::Center, 0xfff0d89au);
+        addText(kCardBody, present::text("ui.ad.tagline") + "\n" + present::text("ui.ad.invite"), 48,
                 {160, 500, 1600, 200}, TextAlign::Center, 0xffe8e2d6u);
-        addText(kCardFooter, "A house advertisement \u00b7 tap to find out more \u00b7 Esc or Close to go back", 30,
-                {160, 900, 1600, 60}, TextAlign::Center, 0xffa8a092u);
+        addText(kCardFooter,
+                present::text("ui.ad.house") + " \u00b7 " + present::text("ui.ad.more") + " \u00b7 " +
+                    present::text("ui.ad.back"),
+                30, {160, 900, 1600, 60}, TextAlign::Center, 0xffa8a092u);
         fill(kCardCloseBack, overlay.cardClose, 0xff4a403au);
-        addText(kCardCloseText, "\u2715  Close", 40,
+        addText(kCardCloseText, "\u2715  " + present::text("ui.common.close"), 40,
                 {overlay.cardClose.x, overlay.cardClose.y + 18, overlay.cardClose.w, overlay.cardClose.h - 18},
                 TextAlign::Center, 0xfff0ece0u);
     }
@@ -344,23 +347,28 @@ void Screen::addOverlay(const Overlay& overlay) {
     if (overlay.optionsButton) {
         const Rect b = optionsButtonRect();
         fill(kOptionsButtonBack, b, 0xd0181614u);
-        addText(kOptionsButtonText, "Options  F2", 34, {b.x, b.y + 18, b.w, b.h - 18}, TextAlign::Center, 0xfff0ece0u);
+        addText(kOptionsButtonText, present::text("ui.menu.options") + "  F2", 34, {b.x, b.y + 18, b.w, b.h - 18},
+                TextAlign::Center, 0xfff0ece0u);
     }
     if (overlay.warning) {
         const Rect w = warningPanelRect(), d = warningDismissRect();
         fill(kWarningShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xc0000000u);
         fill(kWarningBack, w, 0xf8201a16u);
-        addText(kWarningText, std::string("Warning\n\n") + kWarningMessage, 36, {w.x + 50, w.y + 40, w.w - 100, 260},
-                TextAlign::Center, 0xfff0ece0u);
+        addText(kWarningText,
+                present::text("ui.warning.title") + "\n\n" + present::text("ui.warning.body") + "\n" +
+                    present::text("ui.warning.options"),
+                36, {w.x + 50, w.y + 40, w.w - 100, 260}, TextAlign::Center, 0xfff0ece0u);
         fill(kWarningDismissBack, d, 0xff4a403au);
-        addText(kWarningDismissText, "Continue", 38, {d.x, d.y + 16, d.w, d.h - 16}, TextAlign::Center, 0xfff0ece0u);
+        addText(kWarningDismissText, present::text("ui.common.continue"), 38, {d.x, d.y + 16, d.w, d.h - 16},
+                TextAlign::Center, 0xfff0ece0u);
     }
     if (overlay.options) {
         const OptionsView& v = *overlay.options;
         const Rect p = optionsPanelRect(), c = optionsCloseRect();
         fill(kOptionsShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xa0000000u);
         fill(kOptionsBack, p, 0xf8201a16u);
-        addText(kOptionsTitle, "Options", 48, {p.x, p.y + 30, p.w, 70}, TextAlign::Center, 0xfff0d89au);
+        addText(kOptionsTitle, present::text("ui.options.title"), 48, {p.x, p.y + 30, p.w, 70}, TextAlign::Center,
+                0xfff0d89au);
         for (int row = 0; row < kOptionRows && row < static_cast<int>(v.names.size()); ++row) {
             const std::uint64_t id = kOptionRowParts + 8 * static_cast<std::uint64_t>(row);
             const Rect r = optionsRowRect(row);
@@ -378,10 +386,11 @@ void Screen::addOverlay(const Overlay& overlay) {
                 addText(id + 6, "+", 36, {plus.x, plus.y + 10, plus.w, plus.h - 10}, TextAlign::Center, 0xfff0ece0u);
             }
         }
-        addText(kOptionsFooter, "\u2191\u2193 choose   \u2190\u2192 change   Enter switch   Esc or F2 close", 26,
-                {p.x, c.y - 60, p.w, 40}, TextAlign::Center, 0xffa8a092u);
+        addText(kOptionsFooter, present::text("ui.options.footer"), 26, {p.x, c.y - 60, p.w, 40}, TextAlign::Center,
+                0xffa8a092u);
         fill(kOptionsCloseBack, c, 0xff4a403au);
-        addText(kOptionsCloseText, "Close", 38, {c.x, c.y + 14, c.w, c.h - 14}, TextAlign::Center, 0xfff0ece0u);
+        addText(kOptionsCloseText, present::text("ui.common.close"), 38, {c.x, c.y + 14, c.w, c.h - 14},
+                TextAlign::Center, 0xfff0ece0u);
     }
     if (!overlay.help.empty()) {
         fill(kHelpShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xd8000000u);

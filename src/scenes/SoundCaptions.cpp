@@ -5,19 +5,19 @@ namespace qm {
 namespace {
 
 constexpr SoundCaption kCaptions[] = {
-    {"audio/enemy voice/polly run", "Polly is running!"},
-    {"audio/enemy voice/polly move", "a servo whirrs on stage"},
-    {"audio/scare noise/Garry cry", "a rasping cry somewhere"},
-    {"audio/office/door", "a door slams"},
-    {"audio/office/phone ring", "the phone rings"},
-    {"audio/enemy voice/Fool Voise", "someone laughs"},
+    {"audio/enemy voice/polly run", "ui.caption.pollyRuns"},
+    {"audio/enemy voice/polly move", "ui.caption.servo"},
+    {"audio/scare noise/Garry cry", "ui.caption.cry"},
+    {"audio/office/door", "ui.caption.door"},
+    {"audio/office/phone ring", "ui.caption.phone"},
+    {"audio/enemy voice/Fool Voise", "ui.caption.laugh"},
     // The birds moving about out of sight.
-    {"audio/scare noise/scare noise1", "something moves in the halls"},
-    {"audio/scare noise/scare noise2", "something moves in the halls"},
-    {"audio/scare noise/scare noise3", "something moves in the halls"},
-    {"audio/scare noise/scare noise4", "something moves in the halls"},
-    {"audio/scare noise/scare noise5", "something moves in the halls"},
-    {"audio/scare noise/scare noise6", "something moves in the halls"},
+    {"audio/scare noise/scare noise1", "ui.caption.movement"},
+    {"audio/scare noise/scare noise2", "ui.caption.movement"},
+    {"audio/scare noise/scare noise3", "ui.caption.movement"},
+    {"audio/scare noise/scare noise4", "ui.caption.movement"},
+    {"audio/scare noise/scare noise5", "ui.caption.movement"},
+    {"audio/scare noise/scare noise6", "ui.caption.movement"},
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "present/Captions.h"
 #include "present/OptionsPanel.h"
 #include "scenes/SoundCaptions.h"
+#include "settings/Localization.h"
+#include "settings/Parameters.h"
 
 namespace qm::test {
 namespace {
@@ -28,14 +30,14 @@ std::vector<std::pair<std::string, StoredValue>> stored(DesktopRig& rig) {
 }
 
 TEST(Captions, theTellingSoundsHaveALineAndTheOthersNone) {
-    EXPECT_EQ(captionFor("audio/enemy voice/polly run"), "Polly is running!");
-    EXPECT_EQ(captionFor("audio/enemy voice/polly move"), "a servo whirrs on stage");
-    EXPECT_EQ(captionFor("audio/scare noise/Garry cry"), "a rasping cry somewhere");
-    EXPECT_EQ(captionFor("audio/office/door"), "a door slams");
-    EXPECT_EQ(captionFor("audio/office/phone ring"), "the phone rings");
-    EXPECT_EQ(captionFor("audio/enemy voice/Fool Voise"), "someone laughs");
+    EXPECT_EQ(captionFor("audio/enemy voice/polly run"), "ui.caption.pollyRuns");
+    EXPECT_EQ(captionFor("audio/enemy voice/polly move"), "ui.caption.servo");
+    EXPECT_EQ(captionFor("audio/scare noise/Garry cry"), "ui.caption.cry");
+    EXPECT_EQ(captionFor("audio/office/door"), "ui.caption.door");
+    EXPECT_EQ(captionFor("audio/office/phone ring"), "ui.caption.phone");
+    EXPECT_EQ(captionFor("audio/enemy voice/Fool Voise"), "ui.caption.laugh");
     for (int n = 1; n <= 6; ++n) {
-        EXPECT_EQ(captionFor("audio/scare noise/scare noise" + std::to_string(n)), "something moves in the halls");
+        EXPECT_EQ(captionFor("audio/scare noise/scare noise" + std::to_string(n)), "ui.caption.movement");
     }
     EXPECT_FALSE(captionFor("audio/menu/theme"));
     EXPECT_FALSE(captionFor("audio/office/electricity"));
@@ -62,7 +64,7 @@ TEST(Captions, aTellingSoundShowsItsLineOnlyWhenCaptionsAreOn) {
     hear(rig, "audio/menu/theme");
     EXPECT_EQ(rig.app().caption(), "");
     hear(rig, "audio/office/door");
-    EXPECT_EQ(rig.app().caption(), "a door slams");
+    EXPECT_EQ(rig.app().caption(), "[a door slams]");
     o.captions = false;
     rig.app().setOptions(o);
     EXPECT_EQ(rig.app().caption(), "");
@@ -180,6 +182,28 @@ TEST(Options, changeNothingInWhatAScriptedNightPlaysOrWhen) {
     const auto plain = scriptedNight(nullptr);
     ASSERT_GT(plain.size(), 3u);
     EXPECT_EQ(scriptedNight(&everything), plain);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+TEST(Options, thePanelAndTheHelpSpeakThePlayersLanguage) {
+    DesktopRig rig;
+    rig.start("Night1");
+    Localization& l = Parameters::Localization();
+    for (std::string_view language : Localization::kLanguageNames) {
+        l.Language(language);
+        const std::string master = present::optionName(rowOf(OptionRow::Master));
+        EXPECT_EQ(master, l.localize("ui.options.masterVolume")) << language;
+        if (language != "English") EXPECT_NE(master, "Master volume") << language;
+        const std::string help = rig.app().presenter().helpText();
+        EXPECT_EQ(help.rfind(l.localize("ui.help.title"), 0), 0u) << language;
+        EXPECT_NE(help.find(l.localize("ui.action.leftDoor")), std::string::npos) << language;
+    }
+    l.Language("English");
 }
 
 }  // namespace

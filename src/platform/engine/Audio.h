@@ -34,7 +34,7 @@ struct PlayRecord {
 // which sounds tell the player something, and what.
 struct SoundCaption {
     std::string_view clip;  // the sound's resource path
-    std::string_view line;  // what the caption says
+    std::string_view line;  // the text key of what the caption says
 };
 
 class AudioObserver {
