@@ -7,6 +7,7 @@
 #include "present/Captions.h"
 #include "present/OptionsPanel.h"
 #include "scenes/SoundCaptions.h"
+#include "settings/Languages.h"
 #include "settings/Localization.h"
 #include "settings/Parameters.h"
 
@@ -194,7 +195,7 @@ TEST(Options, thePanelAndTheHelpSpeakThePlayersLanguage) {
     DesktopRig rig;
     rig.start("Night1");
     Localization& l = Parameters::Localization();
-    for (std::string_view language : Localization::kLanguageNames) {
+    for (std::string_view language : languageNames()) {
         l.Language(language);
         const std::string master = present::optionName(rowOf(OptionRow::Master));
         EXPECT_EQ(master, l.localize("ui.options.masterVolume")) << language;
