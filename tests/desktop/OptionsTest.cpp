@@ -199,7 +199,9 @@ TEST(Options, thePanelAndTheHelpSpeakThePlayersLanguage) {
         l.Language(language);
         const std::string master = present::optionName(rowOf(OptionRow::Master));
         EXPECT_EQ(master, l.localize("ui.options.masterVolume")) << language;
-        if (language != "English") EXPECT_NE(master, "Master volume") << language;
+        if (language != "English") {
+            EXPECT_NE(master, "Master volume") << language;
+        }
         const std::string help = rig.app().presenter().helpText();
         EXPECT_EQ(help.rfind(l.localize("ui.help.title"), 0), 0u) << language;
         EXPECT_NE(help.find(l.localize("ui.action.leftDoor")), std::string::npos) << language;
