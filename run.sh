@@ -6,6 +6,9 @@
 #   ./run.sh web [--port N] [--host ADDR]
 #                     set up, build the browser game into build-web/site and serve it (on the
 #                     loopback address unless --host names another, such as 0.0.0.0 for a phone)
+#   ./run.sh fuzz [SECONDS]
+#                     set up, build the libFuzzer targets of tests/fuzz with clang and fuzz each
+#                     for SECONDS (60); what they find is kept in build-fuzz/crashes/NAME
 # Extra arguments after "play" go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,7 +28,11 @@ configure() { # dir build-type extra...
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DQM_WERROR="$werror" "$@" >/dev/null
 }
 
-if [ "$mode" = play ]; then scripts/setup.sh; else scripts/setup.sh web; fi
+case "$mode" in
+play) scripts/setup.sh ;;
+fuzz) scripts/setup.sh fuzz ;;
+*) scripts/setup.sh web ;;
+esac
 
 # The browser game: the native build makes the sounds first, em++ builds the rest.
 build_web() {
@@ -70,8 +77,34 @@ web)
     build_web
     exec python3 src/frontends/web/serve.py --root build-web/site --port "$port" --host "$host"
     ;;
+fuzz)
+    seconds=${1:-60}
+    case "$seconds" in '' | *[!0-9]*)
+        echo "usage: ./run.sh fuzz [SECONDS]" >&2
+        exit 2
+        ;;
+    esac
+    configure build-fuzz RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF
+    cmake --build build-fuzz -j "$jobs" --target qm-fuzzers
+    found=0
+    for dir in tests/fuzz/*/corpus; do
+        name=$(basename "$(dirname "$dir")")
+        # New inputs grow a corpus of the build's own; the tree's corpus only seeds it.
+        mkdir -p "build-fuzz/corpus/$name" "build-fuzz/crashes/$name"
+        echo "fuzz: $name for ${seconds}s" >&2
+        if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+            "build-fuzz/bin/fuzz_$name" "build-fuzz/corpus/$name" "$dir" \
+            -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+            -artifact_prefix="build-fuzz/crashes/$name/" 2>"build-fuzz/$name.log"; then
+            found=1
+            echo "fuzz: $name found a fault; the input is in build-fuzz/crashes/$name/, the report in build-fuzz/$name.log" >&2
+        fi
+        grep -E '^stat::number_of_executed_units|^stat::new_units_added' "build-fuzz/$name.log" | sed "s/^/fuzz: $name /" >&2 || true
+    done
+    exit "$found"
+    ;;
 *)
-    echo "usage: ./run.sh [play [game options...] | test | web [--port N] [--host ADDR]]" >&2
+    echo "usage: ./run.sh [play [game options...] | test | web [--port N] [--host ADDR] | fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,7 @@
 #   scripts/setup.sh        the desktop game and its tests
 #   scripts/setup.sh web    also the browser game: emscripten, the page's asset tools and
 #                           Chromium for its tests
+#   scripts/setup.sh fuzz   also clang with libFuzzer, for ./run.sh fuzz
 set -euo pipefail
 
 packages=(
@@ -21,6 +22,9 @@ if [ "${1:-}" = web ]; then
     # fonts into WOFF2, lame encodes the sounds, librsvg2-bin draws the icon's PNGs, and
     # python3-websocket drives Chromium in the browser tests.
     packages+=(emscripten python3 python3-fonttools python3-brotli lame librsvg2-bin chromium python3-websocket)
+fi
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()
