@@ -2,6 +2,7 @@
 // what the game does with each kind of bad file (one report line, nothing lost).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -105,11 +106,13 @@ TEST_P(BadFileTest, isMovedAsideIntactAndTheGameStartsAfreshWithDefaults) {
     EXPECT_TRUE(store->entries().empty());
     std::vector<std::string> aside;
     for (const std::string& name : dir.names()) {
-        if (name.starts_with("settings.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+        // Reading a leftover log takes SQLite's index of it ("-shm"), made if missing.
+        if (name.starts_with("settings.sqlite3.corrupt-") && !(GetParam().log && name.ends_with("-shm"))) {
             aside.push_back(name);
         }
     }
-    ASSERT_EQ(aside.size(), 1u);
+    // Judging the file made nothing else beside it: only a log that was there moves with it.
+    ASSERT_EQ(aside.size(), GetParam().log ? 2u : 1u) << ::testing::PrintToString(aside);
     EXPECT_TRUE(contains(reports.lines[0], aside[0])) << reports.lines[0];
     EXPECT_EQ(test::readFile(dir / aside[0]), bytes);
     if (GetParam().log) {
@@ -180,6 +183,18 @@ const UnusablePlace kUnusablePlaces[] = {
          return root;
      },
      "cannot use"},
+    {"settingsFileIsANamedPipe",
+     [](const fs::path& root) {
+         mkfifo((root / "settings.sqlite3").c_str(), 0600);
+         return root;
+     },
+     "is a named pipe, not a regular file"},
+    {"settingsFileIsADevice",
+     [](const fs::path& root) {
+         fs::create_symlink("/dev/null", root / "settings.sqlite3");
+         return root;
+     },
+     "is a character device, not a regular file"},
 };
 
 void PrintTo(const UnusablePlace& place, std::ostream* out) { *out << place.name; }
@@ -192,14 +207,19 @@ TEST_P(UnusablePlaceTest, givesAWorkingStoreInMemoryAndMovesNothing) {
     const auto namesBefore = dir.names();
 
     ReportRecorder reports;
+    alarm(20);  // opening a pipe to read it would wait for a writer forever
     auto store = open(dataDir, reports);
+    alarm(0);
     ASSERT_EQ(reports.lines.size(), 1u);
     EXPECT_TRUE(contains(reports.lines[0], GetParam().reportSays)) << reports.lines[0];
     EXPECT_TRUE(contains(reports.lines[0], "in memory")) << reports.lines[0];
     store->setInt("ToysHere", 0);
     EXPECT_EQ(store->getInt("ToysHere", 1), 0);
+    EXPECT_EQ(store->saveState(), SaveState::MemoryOnly);
     store.reset();
+    // Nothing is moved, and nothing is made beside it (no "-journal" next to a device).
     EXPECT_EQ(dir.names(), namesBefore);
+    EXPECT_FALSE(fs::exists("/dev/null-journal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerStore, UnusablePlaceTest, ::testing::ValuesIn(kUnusablePlaces),

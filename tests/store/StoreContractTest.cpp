@@ -100,6 +100,7 @@ const FloatCase kFloats[] = {
     {"negativeNaN", 0xffc00000u},
     {"nanWithPayload", 0x7fc12345u},
     {"signallingNaN", 0x7f800001u},
+    {"allOnes", 0xffffffffu},  // the largest pattern the file can hold
 };
 
 const std::pair<const char*, std::int32_t> kInts[] = {

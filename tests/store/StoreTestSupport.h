@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,16 @@
 #include <vector>
 
 #include "platform/store/SqliteStore.h"
+
+namespace qm {
+
+// Entries as "key=value" in failure messages.
+inline void PrintTo(const StoredEntry& entry, std::ostream* out) {
+    *out << entry.key << "=";
+    std::visit([out](const auto& value) { *out << ::testing::PrintToString(value); }, entry.value);
+}
+
+}  // namespace qm
 
 namespace qm::test {
 

@@ -1,15 +1,14 @@
 #include "RunStore.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
+#include <optional>
 
 #include "Parse.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/PlayerStore.h"
 #include "platform/store/SqliteStore.h"
 
 namespace qm::sim {
@@ -18,25 +17,43 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
-        return found->pw_dir;
-    }
-    return {};
+struct Identity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> identityOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Identity{st.st_dev, st.st_ino};
 }
 
-// Whether `path` is `dir` or lies somewhere under it, after resolving links and "..".
+// Whether `path` is `dir` or lies somewhere under it: by name after resolving links and
+// "..", and by the identity of each directory on the way up (a bind mount, a second name).
 bool isInside(const fs::path& path, const fs::path& dir) {
     std::error_code ec;
     const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
     if (ec) return false;
     const fs::path d = fs::weakly_canonical(fs::absolute(dir, ec), ec);
-    if (ec) return false;
-    return std::mismatch(d.begin(), d.end(), p.begin(), p.end()).first == d.end();
+    if (!ec && std::mismatch(d.begin(), d.end(), p.begin(), p.end()).first == d.end()) return true;
+    const std::optional<Identity> target = identityOf(dir);
+    if (!target) return false;
+    for (fs::path up = p;; up = up.parent_path()) {
+        if (identityOf(up) == target) return true;
+        if (up == up.root_path() || up.empty()) return false;
+    }
+}
+
+// A file of the player's data directory that `file` is, under another name; empty if none.
+fs::path sameFileIn(const fs::path& file, const fs::path& dir) {
+    const std::optional<Identity> identity = identityOf(file);
+    if (!identity) return {};
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (identityOf(it->path()) == identity) return it->path();
+    }
+    return {};
 }
 
 // A report from the store while the run plays: one line on standard error.
@@ -50,11 +67,18 @@ void reportLine(std::string_view line) {
 
 std::unique_ptr<SettingsStore> openFile(const fs::path& file, std::string& error) {
     const std::string where = "--store " + quote(file.string());
-    if (const fs::path data = playerDataDirWithoutCreating(); !data.empty() && isInside(file, data)) {
-        // Test runs must never change what the player has saved.
-        error =
-            where + ": is inside the player's data directory " + quote(data.string()) + "; the runner never uses it";
-        return nullptr;
+    // Test runs must never change what the player has saved, wherever the game keeps it.
+    for (const fs::path& data : playerDataDirCandidates()) {
+        if (isInside(file, data)) {
+            error = where + ": is inside the player's data directory " + quote(data.string()) +
+                    "; the runner never uses it";
+            return nullptr;
+        }
+        if (const fs::path same = sameFileIn(file, data); !same.empty()) {
+            error = where + ": is the player's own " + quote(same.string()) +
+                    " under another name; the runner never uses it";
+            return nullptr;
+        }
     }
     std::error_code ec;
     if (fs::is_directory(file, ec)) {
@@ -82,18 +106,6 @@ std::unique_ptr<SettingsStore> openFile(const fs::path& file, std::string& error
 }
 
 }  // namespace
-
-fs::path playerDataDirWithoutCreating() {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else if (fs::path home = homeDirectory(); !home.empty()) {
-        base = home / ".local" / "share";
-    } else {
-        return {};
-    }
-    return base / "quillmarsh";
-}
 
 std::unique_ptr<SettingsStore> openRunStore(const Options& options, std::string& error) {
     std::unique_ptr<SettingsStore> store;

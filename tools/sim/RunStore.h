@@ -1,6 +1,7 @@
 // The settings store of one run: a fresh in-memory store, or the database file named by
-// --store. The runner never uses the player's own data directory, never moves a bad
-// file aside and never creates one it cannot read back.
+// --store. The runner never uses the player's own data directory nor the player's file
+// under any other name (a link, a hard link), never moves a bad file aside and never
+// creates one it cannot read back.
 #pragma once
 
 #include <filesystem>
@@ -12,10 +13,6 @@
 #include "platform/store/SettingsStore.h"
 
 namespace qm::sim {
-
-// The directory the game keeps the player's settings in, worked out as the game does
-// but without creating it; empty when there is none.
-std::filesystem::path playerDataDirWithoutCreating();
 
 // Opens the run's store and writes the --set-* values into it. Returns null and sets
 // `error` (one line, naming the file) when the file cannot be used.

@@ -16,7 +16,7 @@ T readAs(const StoredValue* value, Fallback fallback) {
 
 }  // namespace
 
-MemoryStore::MemoryStore(const std::vector<StoredEntry>& initial) {
+MemoryStore::MemoryStore(const std::vector<StoredEntry>& initial, SaveState state) : state_(state) {
     for (const StoredEntry& entry : initial) values_.insert_or_assign(entry.key, entry.value);
 }
 

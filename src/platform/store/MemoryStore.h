@@ -15,7 +15,8 @@ namespace qm {
 class MemoryStore final : public SettingsStore {
 public:
     MemoryStore() = default;
-    explicit MemoryStore(const std::vector<StoredEntry>& initial);
+    // `state` is what it tells a front end: MemoryOnly when it stands in for a file.
+    explicit MemoryStore(const std::vector<StoredEntry>& initial, SaveState state = SaveState::UpToDate);
 
     std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
     float getFloat(std::string_view key, float fallback) const override;
@@ -27,6 +28,7 @@ public:
 
     bool hasKey(std::string_view key) const override;
     std::vector<StoredEntry> entries() const override;
+    SaveState saveState() const override { return state_; }
 
     // The stored value of `key`, or null when there is none.
     const StoredValue* find(std::string_view key) const;
@@ -34,6 +36,7 @@ public:
 
 private:
     std::map<std::string, StoredValue, std::less<>> values_;
+    SaveState state_ = SaveState::UpToDate;
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -26,8 +27,7 @@ fs::path withSuffix(fs::path path, std::string_view suffix) {
     return path;
 }
 
-fs::path homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+fs::path passwordHome() {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
@@ -35,6 +35,16 @@ fs::path homeDirectory() {
         *found->pw_dir != '\0') {
         return found->pw_dir;
     }
+    return {};
+}
+
+fs::path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    return passwordHome();
+}
+
+fs::path xdgDataHome() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) return xdg;
     return {};
 }
 
@@ -70,18 +80,30 @@ fs::path moveAside(const fs::path& file, std::error_code& error) {
 }  // namespace
 
 fs::path playerDataDir() {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else if (fs::path home = homeDirectory(); !home.empty()) {
+    fs::path base = xdgDataHome();
+    if (base.empty()) {
+        const fs::path home = homeDirectory();
+        if (home.empty()) return {};
         base = home / ".local" / "share";
-    } else {
-        return {};
     }
     const fs::path dir = base / "quillmarsh";
     std::error_code ignored;
     fs::create_directories(dir, ignored);
     return dir;
+}
+
+std::vector<fs::path> playerDataDirCandidates() {
+    std::vector<fs::path> dirs;
+    auto add = [&dirs](const fs::path& base) {
+        if (base.empty()) return;
+        const fs::path dir = base / "quillmarsh";
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    };
+    add(xdgDataHome());
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        add(fs::path(home) / ".local" / "share");
+    if (const fs::path home = passwordHome(); !home.empty()) add(home / ".local" / "share");
+    return dirs;
 }
 
 std::unique_ptr<SettingsStore> openPlayerStore(const fs::path& dataDir, SqliteStoreOptions options) {
@@ -98,7 +120,7 @@ std::unique_ptr<SettingsStore> openPlayerStore(const fs::path& dataDir, SqliteSt
     const StoreReport report = options.report ? options.report : [](std::string_view) {};
     auto inMemory = [&](const std::string& problem, const std::vector<StoredEntry>& readable = {}) {
         report("settings store: " + problem + "; settings are kept in memory for this run");
-        return std::make_unique<MemoryStore>(readable);
+        return std::make_unique<MemoryStore>(readable, SaveState::MemoryOnly);
     };
 
     if (dataDir.empty()) {

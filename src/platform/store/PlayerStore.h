@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/SettingsStore.h"
 #include "platform/store/SqliteStore.h"
@@ -18,6 +19,11 @@ inline constexpr std::string_view kPlayerStoreFileName = "settings.sqlite3";
 // failure to create it is left to openPlayerStore to report). Empty when neither an
 // absolute XDG_DATA_HOME nor a home directory is known.
 std::filesystem::path playerDataDir();
+
+// Every place the player's data directory may be, whichever the game would pick now:
+// an absolute XDG_DATA_HOME's, HOME's and the password database's home's, each once.
+// Nothing is created. Tools that must never touch the player's files refuse all of them.
+std::vector<std::filesystem::path> playerDataDirCandidates();
 
 // Never fails and never blocks longer than the options' busy timeout per step:
 // - a damaged, truncated or foreign file is renamed to

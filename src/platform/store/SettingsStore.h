@@ -16,6 +16,15 @@ using StoredValue = std::variant<std::int32_t, float, std::string>;
 struct StoredEntry {
     std::string key;
     StoredValue value;
+    friend bool operator==(const StoredEntry&, const StoredEntry&) = default;
+};
+
+// Whether the writes so far have reached the place the store keeps them; a front end may
+// ask every frame (it is cheap and safe from any thread) to tell the player.
+enum class SaveState {
+    UpToDate,    // every write is kept where the store keeps it (on disk, or in memory by design)
+    Delayed,     // another program holds the file: writes wait in memory and are retried
+    MemoryOnly,  // the file cannot be written: changed settings last only for this run
 };
 
 class SettingsStore {
@@ -27,8 +36,10 @@ public:
     virtual float getFloat(std::string_view key, float fallback) const = 0;
     virtual std::string getString(std::string_view key, std::string_view fallback = {}) const = 0;
 
-    // Each write is durable when the call returns (or, when the disk refuses it, kept in
-    // memory for the rest of the run; the store says so once on standard error).
+    // Each write is durable when the call returns, with one exception: a write that meets
+    // another program's lock on the file is saved in the background (see SqliteStore.h).
+    // When the disk refuses a write it is kept in memory for the rest of the run and the
+    // store says so once on standard error.
     virtual void setInt(std::string_view key, std::int32_t value) = 0;
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;
@@ -37,6 +48,8 @@ public:
 
     // Every stored key with its value, sorted by key (for traces and tests).
     virtual std::vector<StoredEntry> entries() const = 0;
+
+    virtual SaveState saveState() const { return SaveState::UpToDate; }
 };
 
 }  // namespace qm

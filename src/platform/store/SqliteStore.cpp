@@ -1,6 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -9,10 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <utility>
+
+#include "platform/files/ReadableFile.h"
 
 namespace qm {
 
@@ -185,11 +187,10 @@ Probe failedProbe(sqlite3* db, int rc) {
 // The schema version in the header of a file that a game closed cleanly, read without
 // SQLite: opening a file in WAL mode, even read-only, creates the "-wal" and "-shm" files
 // next to it, and a newer game's file is to be left exactly as it is.
-std::int64_t headerVersion(const std::string& file) {
+std::int64_t headerVersion(ReadableFile& in) {
     constexpr std::string_view kMagic{"SQLite format 3\0", 16};
     std::array<char, 100> header{};
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(header.data(), header.size())) return 0;
+    if (in.read(header.data(), header.size()) != header.size()) return 0;
     if (std::string_view(header.data(), kMagic.size()) != kMagic) return 0;
     std::int64_t version = 0;
     for (int i = 60; i < 64; ++i) version = version << 8 | static_cast<unsigned char>(header[i]);
@@ -263,26 +264,65 @@ std::string immutableUri(const std::string& file) {
     return uri + "?immutable=1";
 }
 
+bool present(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// What identifies the state of a file at one moment: if any of it moves, it was written.
+struct FileMark {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+    bool operator==(const FileMark& o) const {
+        return device == o.device && inode == o.inode && size == o.size && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileMark> markOf(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return FileMark{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 Probe probeExisting(const std::string& file, int timeoutMs) {
-    if (const auto version = headerVersion(file); version > SqliteStore::kSchemaVersion) {
+    // Judged before SQLite touches it: a FIFO would block the open, and SQLite would
+    // create a journal beside a device.
+    std::string why;
+    ReadableFile in = ReadableFile::open(file, FileAccept::Regular, &why);
+    if (!in) return problem(OpenStatus::Unavailable, "it " + why);
+    if (const auto version = headerVersion(in); version > SqliteStore::kSchemaVersion) {
         return newerFile(version);
     }
+    in = ReadableFile();
+
     int rc = SQLITE_OK;
+    const bool journal = present(file + "-journal");
+    const bool log = present(file + "-wal");
+    if (journal) {
+        // A journal may be hot, left by a writer that stopped inside a transaction: the file
+        // holds half of that write until SQLite rolls it back, which only a connection that
+        // may write does. So the file is judged through such a connection, after the rollback.
+        Connection db = connect(file, SQLITE_OPEN_READWRITE, timeoutMs, rc);
+        if (rc == SQLITE_OK && sqlite3_db_readonly(db.get(), "main") == 0) return probeConnection(db.get());
+    } else if (!log) {
+        // Without a log or a journal the file is complete by itself and can be read as a
+        // file that nothing changes, which creates nothing beside it (a refused file stays
+        // alone). Should another process write it meanwhile, the verdict is not taken.
+        const std::optional<FileMark> before = markOf(file);
+        Connection db = connect(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, timeoutMs, rc);
+        Probe probe = rc == SQLITE_OK ? probeConnection(db.get()) : failedProbe(db.get(), rc);
+        db.reset();
+        if (before && markOf(file) == before && !present(file + "-journal") && !present(file + "-wal")) return probe;
+    }
     Connection db = connect(file, SQLITE_OPEN_READONLY, timeoutMs, rc);
     Probe probe = rc == SQLITE_OK ? probeConnection(db.get()) : failedProbe(db.get(), rc);
-    const int primary = probe.code & 0xff;
-    std::error_code error;
-    if (probe.status == OpenStatus::Unavailable && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) &&
-        !fs::exists(file + "-wal", error) && !error) {
-        // Even reading a WAL database needs a "-shm" file next to it, which a directory we
-        // may not write to refuses. With no "-wal" file the database file is complete by
-        // itself, so it can be read as a file that does not change. Only a clean read is
-        // taken: a file is never judged damaged from this reading.
-        Connection still = connect(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, timeoutMs, rc);
-        if (rc == SQLITE_OK) {
-            Probe retry = probeConnection(still.get());
-            if (retry.status == OpenStatus::Opened) return retry;
-        }
+    if (probe.code == SQLITE_READONLY_ROLLBACK) {
+        probe.reason =
+            "a write that was cut short must be rolled back first, and the file or its directory is "
+            "read-only";
     }
     return probe;
 }
@@ -376,6 +416,26 @@ SqliteStore::SqliteStore(fs::path file, SqliteStoreOptions options, sqlite3* db,
       values_(rows) {}
 
 SqliteStore::~SqliteStore() {
+    {
+        std::unique_lock lock(mutex_);
+        if (!writerOwns_ && !unsaved_.empty()) {
+            // Left by a disk fault: the writer tries once more, within the same bound.
+            writerOwns_ = true;
+            if (!writer_.joinable()) writer_ = std::thread([this] { backgroundWriter(); });
+            wake_.notify_one();
+        }
+        drained_.wait_for(lock, options_.busyTimeout, [this] { return !writerOwns_; });
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    reportRefusal();
+    if (!unsaved_.empty() && !reportedRefusal_ && options_.report) {
+        options_.report("settings store: " + std::to_string(unsaved_.size()) + " changed setting" +
+                        (unsaved_.size() == 1 ? "" : "s") + " could not be saved to " + file_.string() +
+                        ": another program held the file for " + std::to_string(options_.busyTimeout.count()) +
+                        " ms; they are lost");
+    }
     statements_.reset();
     sqlite3_close_v2(db_);
 }
@@ -402,35 +462,101 @@ std::vector<StoredEntry> SqliteStore::entries() const { return values_.entries()
 
 void SqliteStore::write(std::string_view key, StoredValue value) {
     // Memory first: whatever the disk says, the rest of the run reads the new value.
-    values_.set(key, std::move(value));
-    unsaved_.emplace(key);
+    values_.set(key, value);
+    {
+        std::lock_guard lock(mutex_);
+        unsaved_.insert_or_assign(std::string(key), Unsaved{std::move(value), ++nextSerial_});
+        if (writerOwns_) {
+            // Behind the writes already waiting, in order.
+            wake_.notify_one();
+            return;
+        }
+        // The connection is ours. Never wait here: a lock sends the write to the background.
+        std::string reason;
+        const UnsavedMap batch = unsaved_;
+        settle(batch, save(batch, std::chrono::milliseconds(0), reason), reason);
+        if (writerOwns_ && !writer_.joinable()) writer_ = std::thread([this] { backgroundWriter(); });
+    }
+    wake_.notify_one();
+    reportRefusal();
+}
+
+void SqliteStore::settle(const UnsavedMap& batch, Outcome outcome, const std::string& reason) {
+    switch (outcome) {
+    case Outcome::Saved:
+        for (const auto& [key, saved] : batch) {
+            if (auto it = unsaved_.find(key); it != unsaved_.end() && it->second.serial == saved.serial) {
+                unsaved_.erase(it);
+            }
+        }
+        if (unsaved_.empty()) {
+            writerOwns_ = false;
+            state_ = SaveState::UpToDate;
+        }
+        break;
+    case Outcome::Locked:
+        writerOwns_ = true;
+        state_ = SaveState::Delayed;
+        break;
+    case Outcome::Refused:
+        // The disk itself refused: kept in memory, and tried again with the next write.
+        writerOwns_ = false;
+        state_ = SaveState::MemoryOnly;
+        if (refusal_.empty()) refusal_ = reason;
+        break;
+    }
+    if (!writerOwns_) drained_.notify_all();
+}
+
+void SqliteStore::backgroundWriter() {
+    // Each try waits this long inside SQLite for the lock, so closing is never held up
+    // by more than one try past its own limit.
+    const auto wait = std::min(options_.busyTimeout, std::chrono::milliseconds(100));
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || (writerOwns_ && !unsaved_.empty()); });
+        if (stopping_) return;
+        const UnsavedMap batch = unsaved_;
+        lock.unlock();
+        std::string reason;
+        const Outcome outcome = save(batch, wait, reason);
+        lock.lock();
+        settle(batch, outcome, reason);
+    }
+}
+
+void SqliteStore::reportRefusal() {
     std::string reason;
-    if (saveUnsaved(reason) || reportedSaveFailure_) return;
-    reportedSaveFailure_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        if (refusal_.empty() || reportedRefusal_) return;
+        reportedRefusal_ = true;
+        reason = refusal_;
+    }
     if (options_.report) {
         options_.report("settings store: cannot save to " + file_.string() + " (" + reason +
                         "); changed settings are kept in memory for this run");
     }
 }
 
-bool SqliteStore::saveUnsaved(std::string& reason) {
+SqliteStore::Outcome SqliteStore::save(const UnsavedMap& batch, std::chrono::milliseconds wait, std::string& reason) {
+    sqlite3_busy_timeout(db_, static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, INT_MAX)));
     auto fail = [&](int rc) {
         reason = describe(db_, rc);
         if (sqlite3_get_autocommit(db_) == 0) run(statements_->rollback.get());
-        return false;
+        return (rc & 0xff) == SQLITE_BUSY ? Outcome::Locked : Outcome::Refused;
     };
     int rc = run(statements_->begin.get());
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_stmt* upsert = statements_->upsert.get();
-    for (const std::string& key : unsaved_) {
-        rc = bindRow(upsert, key, *values_.find(key));
+    for (const auto& [key, unsaved] : batch) {
+        rc = bindRow(upsert, key, unsaved.value);
         if (rc == SQLITE_OK) rc = run(upsert);
         sqlite3_clear_bindings(upsert);
         if (rc != SQLITE_OK) return fail(rc);
     }
     if ((rc = run(statements_->commit.get())) != SQLITE_OK) return fail(rc);
-    unsaved_.clear();
-    return true;
+    return Outcome::Saved;
 }
 
 }  // namespace qm
