@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include <string>
+#include <string_view>
 
 #include "enemies/Night1.h"
 #include "enemies/Night2.h"
@@ -47,21 +48,38 @@ void addBreakIn(OfficeScene& office, Night6& night) {
     night.GarryBrecking = &addPictureObject(glass, "GarryBrecking", {40, 20, 340, 360}, "Images/Office/Garry breaking");
 }
 
+// The scene list in build-index order: a night's index is its night number.
+struct GameScene {
+    const char* name;
+    SceneBuilder (*builder)();
+};
+constexpr GameScene kScenes[] = {
+    {"StartScene", [] { return SceneBuilder(buildStartScene); }},
+    {"Night1", [] { return nightScene<Night1>(addFool); }},
+    {"Night2", [] { return nightScene<Night2>(); }},
+    {"Night3", [] { return nightScene<Night3>(addSuit); }},
+    {"Night4", [] { return nightScene<Night4>(); }},
+    {"Night5", [] { return nightScene<Night5>(addGhost); }},
+    {"Night6", [] { return nightScene<Night6>(addBreakIn); }},
+    {"Night7", [] { return nightScene<Night7>(); }},
+    {"EndlessNight", [] { return SceneBuilder(buildEndlessNightScene); }},
+    {"CustomNightmare", [] { return SceneBuilder(buildCustomNightmareScene); }},
+    {"MenuExtras", [] { return SceneBuilder(buildMenuExtrasScene); }},
+};
+
 }  // namespace
 
 void registerGameScenes(Engine& engine) {
-    engine.addScene("StartScene", buildStartScene);
+    for (const GameScene& scene : kScenes) engine.addScene(scene.name, scene.builder());
+    // The hub: the game opens on it and every other scene goes back to it.
     engine.setHomeScene("StartScene");
-    engine.addScene("Night1", nightScene<Night1>(addFool));
-    engine.addScene("Night2", nightScene<Night2>());
-    engine.addScene("Night3", nightScene<Night3>(addSuit));
-    engine.addScene("Night4", nightScene<Night4>());
-    engine.addScene("Night5", nightScene<Night5>(addGhost));
-    engine.addScene("Night6", nightScene<Night6>(addBreakIn));
-    engine.addScene("Night7", nightScene<Night7>());
-    engine.addScene("EndlessNight", buildEndlessNightScene);
-    engine.addScene("CustomNightmare", buildCustomNightmareScene);
-    engine.addScene("MenuExtras", buildMenuExtrasScene);
+}
+
+bool isGameScene(std::string_view name) {
+    for (const GameScene& scene : kScenes) {
+        if (scene.name == name) return true;
+    }
+    return false;
 }
 
 }  // namespace qm

@@ -15,7 +15,6 @@
 #include "RunStore.h"
 #include "Runner.h"
 #include "Trace.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "scenes/GameScenes.h"
 
@@ -43,16 +42,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    qm::FileResources resources(qm::defaultAssetRoots());
-    {
-        // The scene is checked before the store is opened, so a refused run leaves a
-        // --store file as it was.
-        qm::Engine list(resources);
-        qm::registerGameScenes(list);
-        if (list.sceneIndex(options.scene) < 0) {
-            return refuse("--scene " + qm::sim::quote(options.scene) + ": the game has no such scene");
-        }
+    // The scene is checked before the store is opened, so a refused run leaves a --store
+    // file as it was.
+    if (!qm::isGameScene(options.scene)) {
+        return refuse("--scene " + qm::sim::quote(options.scene) + ": the game has no such scene");
     }
+    qm::FileResources resources(qm::defaultAssetRoots());
     if (options.balance) {
         std::vector<qm::sim::NightOutcome> outcomes;
         if (auto why = qm::sim::playNights(options, resources, outcomes)) {
