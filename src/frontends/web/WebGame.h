@@ -1,9 +1,9 @@
 // The game as a browser page runs it: the built resource table, the player's settings
-// in localStorage, the browser's languages and share sheet, handed to a GameSession;
-// the page's visibility is the game's focus. Driven one frame per animation frame.
+// in localStorage, the browser's languages and share sheet, handed to a GameSession
+// with the offline advertising networks. WebApp presents it.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "frontends/web/LocalStorageStore.h"
 #include "frontends/web/WebResources.h"
 #include "frontends/web/WebShareBridge.h"
+#include "present/HouseAds.h"
 #include "session/GameSession.h"
 
 namespace qm::web {
@@ -27,23 +28,18 @@ public:
 
     Engine& engine() { return session_->engine(); }
     SettingsStore& store() { return store_; }
+    const WebResources& resources() const { return resources_; }
+    present::HouseAds houseAds() { return {session_->offlineAdUnit(), session_->offlinePlacement()}; }
 
-    // One frame at `seconds` of page time; a stall is clamped as on the desktop.
-    void frame(double seconds);
-    // The page was hidden or shown again.
-    void visibility(bool visible);
-
-    // The notice the share sheet asked for, taken once.
-    std::string takeNotice();
+    // Where the share sheet's outcome is told to the player, in their language.
+    void onNotice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
 
 private:
     WebResources resources_;
     LocalStorageStore store_;
     BrowserDeviceLanguage language_;
     WebShareBridge share_;
-    std::string notice_;
-    std::optional<double> lastFrame_;
-    double gameTime_ = 0;
+    std::function<void(const std::string&)> notice_;
     // Last, so it ends before everything it uses.
     std::optional<GameSession> session_;
 };

@@ -25,4 +25,8 @@ std::filesystem::path WebResources::soundFile(std::string_view path) const {
     return "assets/" + std::string(path) + ".mp3";
 }
 
+std::vector<std::string> WebResources::picturePaths() const {
+    return std::vector<std::string>(builtPictures().begin(), builtPictures().end());
+}
+
 }  // namespace qm::web

@@ -33,6 +33,9 @@ public:
     std::filesystem::path pictureFile(std::string_view path) const override;
     std::filesystem::path soundFile(std::string_view path) const override;
 
+    // Every picture path, sorted.
+    std::vector<std::string> picturePaths() const;
+
 private:
     std::unordered_map<std::string, bool> pictures_;
     std::unordered_map<std::string, double> sounds_;

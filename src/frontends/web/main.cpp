@@ -1,29 +1,60 @@
-// The browser game's entry: builds the game once the page has loaded the module, then
-// runs one frame per animation frame. The page calls in for visibility changes.
+// The browser game's entry: the game and its presentation are made once the page has
+// loaded the module; then one frame per animation frame. The page calls in with its
+// input, visibility and size (page.js).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <memory>
+#include <string>
 
+#include "frontends/web/WebApp.h"
 #include "frontends/web/WebGame.h"
+
+extern "C" void qm_audio_resume();  // js/audio.js
 
 namespace {
 
 std::unique_ptr<qm::web::WebGame> gGame;
+std::unique_ptr<qm::web::WebApp> gApp;
 
 EM_BOOL onAnimationFrame(double milliseconds, void*) {
-    gGame->frame(milliseconds / 1000.0);
+    gApp->frame(milliseconds);
     return EM_TRUE;
 }
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void qm_visibility(int visible) {
-    if (gGame) gGame->visibility(visible != 0);
+extern "C" {
+
+// kind: 0 down, 1 move, 2 up; (x, y) in CSS pixels of the canvas; pointer 0 the mouse.
+EMSCRIPTEN_KEEPALIVE void qm_pointer(int kind, float x, float y, int pointer) {
+    using K = qm::present::InputEvent::Kind;
+    if (gApp) gApp->pointer(kind == 0 ? K::PointerDown : kind == 1 ? K::PointerMove : K::PointerUp, x, y, pointer);
 }
+EMSCRIPTEN_KEEPALIVE void qm_key(int down, const char* code, int repeat, int shift) {
+    if (gApp) gApp->key(down != 0, code, repeat != 0, shift != 0);
+}
+EMSCRIPTEN_KEEPALIVE void qm_pad_button(int index) {
+    if (gApp) gApp->padButton(index);
+}
+EMSCRIPTEN_KEEPALIVE void qm_pad_stick(float value) {
+    if (gApp) gApp->padStick(value);
+}
+EMSCRIPTEN_KEEPALIVE void qm_visibility(int visible) {
+    if (gApp) gApp->visibility(visible != 0);
+}
+EMSCRIPTEN_KEEPALIVE void qm_resized(int cssWidth, int cssHeight) {
+    if (gApp) gApp->resized(cssWidth, cssHeight);
+}
+// Inside a tap or key handler: the browser lets sound start only there.
+EMSCRIPTEN_KEEPALIVE void qm_user_gesture() { qm_audio_resume(); }
+
+}  // extern "C"
 
 int main() {
     gGame = std::make_unique<qm::web::WebGame>();
+    gApp = std::make_unique<qm::web::WebApp>(*gGame);
+    if (!gGame->engine().startScene(gGame->engine().homeScene())) return 1;
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
     return 0;
 }

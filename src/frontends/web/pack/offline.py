@@ -35,7 +35,8 @@ def main(argv):
         with open(os.path.join(site, rel), "rb") as f:
             digest.update(hashlib.sha256(f.read()).digest())
     build = digest.hexdigest()[:16]
-    urls = [urllib.parse.quote(rel) for rel in files]
+    # build.json is cached too: the page reads its list of pictures from it.
+    urls = [urllib.parse.quote(rel) for rel in files] + ["build.json"]
     with open(template, encoding="utf-8") as f:
         worker = f.read()
     worker = worker.replace("@CACHE@", "quillmarsh-" + build).replace("@FILES@", json.dumps(urls, indent=1))

@@ -1,6 +1,7 @@
-// The page around the game: starts the module, keeps the canvas at the window's size,
-// tells the game when the page is hidden, asks for full screen on the first tap and for
-// storage that the browser keeps, and registers the service worker for offline play.
+// The page around the game: loads the pictures and fonts, starts the module, keeps the
+// canvas at the window's size in device pixels, hands the game its input (pointer and
+// touch, keys, gamepads), tells it when the page is hidden, asks for full screen on the
+// first tap and for storage the browser keeps, and registers the service worker.
 "use strict";
 
 (() => {
@@ -17,7 +18,108 @@
         navigator.storage.persist().catch(() => {});
     }
 
-    // The first tap asks for full screen and landscape where the browser allows either.
+    // Every picture, loaded and decoded before the game starts, so the game can rasterise
+    // any of them at any size without waiting.
+    const loadImages = () => fetch("build.json").then((r) => r.json()).then((build) => {
+        const images = new Map();
+        const urls = build.files.filter((f) => f.startsWith("assets/") && f.endsWith(".svg"));
+        return Promise.all(urls.map((url) => {
+            const image = new Image();
+            image.decoding = "async";
+            image.src = encodeURI(url);
+            images.set(url, image);
+            return image.decode().catch(() => console.warn("cannot load picture " + url));
+        })).then(() => images);
+    });
+
+    const fontsReady = Promise.all(
+        ["400 16px 'QM Sans'", "700 16px 'QM Sans'", "400 16px 'QM Devanagari'", "700 16px 'QM Devanagari'",
+         "400 16px 'QM CJK'", "700 16px 'QM CJK'"].map((font) => document.fonts.load(font).catch(() => [])));
+
+    // The canvas in device pixels, so pictures and texts are made at the real output size.
+    const fitCanvas = (module) => {
+        const ratio = window.devicePixelRatio || 1;
+        const width = canvas.clientWidth, height = canvas.clientHeight;
+        const pixelWidth = Math.max(1, Math.round(width * ratio)), pixelHeight = Math.max(1, Math.round(height * ratio));
+        if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
+            canvas.width = pixelWidth;
+            canvas.height = pixelHeight;
+        }
+        if (module) module._qm_resized(width, height);
+    };
+
+    const wireInput = (module) => {
+        const where = (event) => {
+            const box = canvas.getBoundingClientRect();
+            return [event.clientX - box.left, event.clientY - box.top];
+        };
+        // The mouse is pointer 0; each finger or pen a number of its own from 1 on.
+        const pointerNumber = (event) => (event.pointerType === "mouse" ? 0 : (event.pointerId & 0x3fffffff) + 1);
+        const gesture = () => module._qm_user_gesture();
+        canvas.addEventListener("pointerdown", (event) => {
+            if (event.pointerType === "mouse" && event.button !== 0) return;
+            gesture();
+            canvas.setPointerCapture(event.pointerId);
+            canvas.focus({preventScroll: true});
+            module._qm_pointer(0, ...where(event), pointerNumber(event));
+            event.preventDefault();
+        });
+        canvas.addEventListener("pointermove", (event) => module._qm_pointer(1, ...where(event), pointerNumber(event)));
+        const up = (event) => module._qm_pointer(2, ...where(event), pointerNumber(event));
+        canvas.addEventListener("pointerup", up);
+        canvas.addEventListener("pointercancel", up);
+        canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+
+        const sendKey = (down, event) => {
+            const code = event.code || "";
+            const size = module.lengthBytesUTF8(code) + 1;
+            const text = module._malloc(size);
+            module.stringToUTF8(code, text, size);
+            module._qm_key(down ? 1 : 0, text, event.repeat ? 1 : 0, event.shiftKey ? 1 : 0);
+            module._free(text);
+        };
+        // Keys the page would otherwise use to scroll or move focus.
+        const kept = new Set(["Space", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Tab", "Backspace", "F1"]);
+        window.addEventListener("keydown", (event) => {
+            if (event.ctrlKey || event.metaKey || event.altKey) return;
+            gesture();
+            sendKey(true, event);
+            if (kept.has(event.code)) event.preventDefault();
+        });
+        window.addEventListener("keyup", (event) => sendKey(false, event));
+
+        document.addEventListener("visibilitychange", () => module._qm_visibility(document.hidden ? 0 : 1));
+        if (document.hidden) module._qm_visibility(0);
+        window.addEventListener("resize", () => fitCanvas(module));
+        fitCanvas(module);
+    };
+
+    // Gamepads are polled once per animation frame: a button on its press, the left stick
+    // when it moves, a trigger once pressed past half way and again only after letting go.
+    const padState = new Map();
+    const pollPads = (module) => {
+        const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+        for (const pad of pads) {
+            if (!pad || pad.mapping !== "standard") continue;
+            const last = padState.get(pad.index) || {buttons: [], stick: 0, triggers: [false, false]};
+            pad.buttons.forEach((button, i) => {
+                if (i === 6 || i === 7) return;
+                if (button.pressed && !last.buttons[i]) module._qm_pad_button(i);
+                last.buttons[i] = button.pressed;
+            });
+            [6, 7].forEach((i, t) => {
+                const value = pad.buttons[i] ? pad.buttons[i].value : 0;
+                if (!last.triggers[t] && value > 0.49) { last.triggers[t] = true; module._qm_pad_button(i); }
+                else if (last.triggers[t] && value < 0.24) last.triggers[t] = false;
+            });
+            const stick = Math.abs(pad.axes[0] || 0) < 0.15 ? 0 : pad.axes[0];
+            if (stick !== last.stick) { module._qm_pad_stick(stick); last.stick = stick; }
+            padState.set(pad.index, last);
+        }
+        requestAnimationFrame(() => pollPads(module));
+    };
+
+    // The first tap on a phone asks for full screen and landscape where the browser allows.
     const firstTap = () => {
         window.removeEventListener("pointerdown", firstTap, true);
         const root = document.documentElement;
@@ -29,20 +131,18 @@
     };
     window.addEventListener("pointerdown", firstTap, true);
 
-    const fontsReady = Promise.all(
-        ["400 16px 'QM Sans'", "700 16px 'QM Sans'", "400 16px 'QM Devanagari'", "400 16px 'QM CJK'"].map((font) =>
-            document.fonts.load(font).catch(() => [])));
-
-    fontsReady.then(() => createQuillmarsh({
+    fitCanvas(null);
+    Promise.all([loadImages(), fontsReady]).then(([images]) => createQuillmarsh({
         canvas: canvas,
+        qmImages: images,
         qmHeadless: headless,
         qmParams: params,
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
     })).then((module) => {
+        wireInput(module);
+        pollPads(module);
         window.quillmarsh = module;
-        document.addEventListener("visibilitychange", () => module._qm_visibility(document.hidden ? 0 : 1));
-        if (document.hidden) module._qm_visibility(0);
     }).catch((error) => {
         const text = document.getElementById("qm-message-text");
         text.textContent = String(error && error.message || error);

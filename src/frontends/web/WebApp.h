@@ -1,0 +1,66 @@
+// The browser game's presentation: the Presenter with the canvas, text, Web Audio and
+// options backends, fed the page's decoded input (in CSS pixels of the canvas, mapped
+// to the logical screen through the letterbox) and run one frame per animation frame.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frontends/web/CanvasBackend.h"
+#include "frontends/web/LocalStorageStore.h"
+#include "frontends/web/WebAudioOut.h"
+#include "frontends/web/WebGame.h"
+#include "present/Presenter.h"
+
+namespace qm::web {
+
+// The localStorage prefix of the players' options (volumes, captions...), beside the settings.
+inline constexpr const char* kOptionsPrefix = "quillmarsh.options.";
+
+// The options as stored, and back; a missing or foreign item keeps the default.
+present::PlayerOptions loadOptions(const SettingsStore& store);
+void saveOptions(SettingsStore& store, const present::PlayerOptions& options);
+
+class WebApp final : private present::FrameClock, private present::OptionsKeeper {
+public:
+    static constexpr double kMaxFrameSeconds = 0.1;  // a longer real frame (a throttled tab) counts as this
+
+    explicit WebApp(WebGame& game);
+    ~WebApp() override;
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    // One animation frame at `milliseconds` of page time.
+    void frame(double milliseconds);
+
+    // Input from the page, points in CSS pixels of the canvas.
+    void pointer(present::InputEvent::Kind kind, float x, float y, int pointerId);
+    void key(bool down, const std::string& code, bool repeat, bool shift);
+    void padButton(int index);
+    void padStick(float value);
+    void visibility(bool visible);
+    // The canvas changed size (CSS pixels and device pixel ratio already applied to it).
+    void resized(int cssWidth, int cssHeight);
+
+    present::Presenter& presenter() { return *presenter_; }
+
+private:
+    double now() const override;
+    void keep(const present::PlayerOptions& options) override;
+    void updatePageTexts();
+
+    WebGame& game_;
+    LocalStorageStore optionsStore_;
+    CanvasPictures pictures_;
+    CanvasTexts texts_;
+    CanvasSink sink_;
+    WebAudioOut audio_;
+    std::unique_ptr<present::Presenter> presenter_;
+    present::Letterbox cssBox_;
+    double lastMs_ = -1;
+    double clock_ = 0;
+    bool firstFrame_ = true;
+    std::string pageTextsLanguage_;
+};
+
+}  // namespace qm::web
