@@ -39,10 +39,8 @@ build_web() {
     configure build Release
     cmake --build build -j "$jobs" --target generated-assets
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs} # where Debian's emcc finds acorn
-    if [ ! -f build-web/CMakeCache.txt ]; then
-        emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR="$werror" \
-            -DQM_NATIVE_ASSETS="$PWD/build/generated-assets" >/dev/null
-    fi
+    emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR="$werror" \
+        -DQM_NATIVE_ASSETS="$PWD/build/generated-assets" >/dev/null
     cmake --build build-web -j "$jobs"
 }
 
