@@ -3,10 +3,11 @@
 // It is lazy until Script::startRoutine runs its first step, inside that call.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/engine/Coroutine.h"
 
 namespace qm {
 
