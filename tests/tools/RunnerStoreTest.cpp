@@ -156,7 +156,9 @@ TEST_P(RunnerRefusedStore, isLeftAloneWithNothingBesideIt) {
     EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(namesIn(dir.path()), before);
-    if (regular) EXPECT_EQ(readFile(file), bytes);
+    if (regular) {
+        EXPECT_EQ(readFile(file), bytes);
+    }
     EXPECT_FALSE(fs::exists("/dev/null-journal"));
 }
 
