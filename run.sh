@@ -8,7 +8,8 @@
 #                     loopback address unless --host names another, such as 0.0.0.0 for a phone)
 #   ./run.sh fuzz [SECONDS]
 #                     set up, build the libFuzzer targets of tests/fuzz with clang and fuzz each
-#                     for SECONDS (60); what they find is kept in build-fuzz/crashes/NAME
+#                     for SECONDS (60); what they find is kept in build-fuzz/crashes/NAME; then
+#                     the settings store's thousand simulated power cuts
 # Extra arguments after "play" go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -99,6 +100,15 @@ fuzz)
         fi
         grep -E '^stat::number_of_executed_units|^stat::new_units_added' "build-fuzz/$name.log" | sed "s/^/fuzz: $name /" >&2 || true
     done
+    # The settings store's thousand simulated power cuts per journal mode (docs/store.md).
+    configure build Release
+    cmake --build build -j "$jobs" --target store_tests
+    echo "fuzz: power cuts" >&2
+    if ! QM_POWER_CUTS=1000 build/bin/store_tests --gtest_filter='*PowerCut*' >build-fuzz/power-cuts.log 2>&1; then
+        found=1
+        echo "fuzz: a power cut broke the store; the report is in build-fuzz/power-cuts.log" >&2
+    fi
+    grep '^power cuts' build-fuzz/power-cuts.log | sed 's/^/fuzz: /' >&2 || true
     exit "$found"
     ;;
 *)

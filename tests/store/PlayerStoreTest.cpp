@@ -2,6 +2,7 @@
 // what the game does with each kind of bad file (one report line, nothing lost).
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,17 @@ std::string withHeaderField(std::size_t offset, std::uint32_t value) {
     return file;
 }
 
+// The healthy file changed by `sql`, as another program or a hand could change it.
+std::string healthyFileWith(const char* sql) {
+    TempDir dir;
+    test::writeFile(dir / "changed", healthyFile());
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open((dir / "changed").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return test::readFile(dir / "changed");
+}
+
 struct BadFile {
     const char* name;
     std::function<std::string()> bytes;
@@ -85,6 +97,20 @@ const BadFile kBadFiles[] = {
     {"headerOfAnotherFormat", [] { return std::string("SQLite format 2") + healthyFile().substr(15); }, {}},
     {"sqliteFileOfAnotherProgram", [] { return withHeaderField(60, 0); }, {}},
     {"damagedWithALeftoverLog", [] { return std::string(4096, '\x01'); }, std::string(8192, '\x02')},
+    // Healthy to SQLite, but every write of the game would be refused, on every start.
+    {"settingsTableOfAnotherShape",
+     [] {
+         return healthyFileWith(
+             "DROP TABLE settings; CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
+             "CHECK (type IN ('int')), value NOT NULL) WITHOUT ROWID; INSERT INTO settings VALUES ('a', 'int', 1);");
+     },
+     {}},
+    {"aTriggerOnTheSettings",
+     [] {
+         return healthyFileWith(
+             "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;");
+     },
+     {}},
 };
 
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }

@@ -169,8 +169,8 @@ void writeFileWithHotJournal(const std::filesystem::path& file, int keys) {
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     std::string setup =
         "PRAGMA journal_mode = DELETE;"
-        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
-        " type TEXT NOT NULL CHECK (type IN ('int', 'real', 'text')), value NOT NULL) WITHOUT ROWID;"
+        "CREATE TABLE settings (  key   TEXT PRIMARY KEY NOT NULL,"
+        "  type  TEXT NOT NULL CHECK (type IN ('int', 'real', 'text')),  value NOT NULL) WITHOUT ROWID;"
         "PRAGMA user_version = 1; BEGIN;";
     for (int i = 0; i < keys; ++i) setup += "INSERT INTO settings VALUES ('key" + std::to_string(i) + "', 'int', 1);";
     setup += "COMMIT;";

@@ -26,15 +26,16 @@ using OpenStatus = SqliteStore::OpenStatus;
 // A real is kept as its IEEE-754 bit pattern (an integer from 0 to 2^32 - 1): SQLite
 // turns a NaN into NULL and may fold -0.0 into 0, and the game must get back exactly
 // the float it stored.
-constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE IF NOT EXISTS settings ("
+// The one table, word for word as SQLite keeps it in sqlite_schema, where an opened file
+// must show exactly this: another shape (a narrower check, a trigger) could refuse every
+// write the game makes.
+constexpr std::string_view kSettingsTable =
+    "CREATE TABLE settings ("
     "  key   TEXT PRIMARY KEY NOT NULL,"
     "  type  TEXT NOT NULL CHECK (type IN ('int', 'real', 'text')),"
     "  value NOT NULL"
-    ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    ") WITHOUT ROWID";
+const std::string kCreateSchema = "BEGIN IMMEDIATE;" + std::string(kSettingsTable) + ";PRAGMA user_version = 1;COMMIT;";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM settings ORDER BY key";
 constexpr const char* kUpsert =
     "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
@@ -238,6 +239,16 @@ Probe probeConnection(sqlite3* db) {
         return failedProbe(db, rc);
     }
     if (verdict.text != "ok") return problem(OpenStatus::Corrupt, "damaged: " + firstFinding(verdict.text));
+    FirstValue objects;
+    FirstValue table;
+    if ((rc = queryFirst(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK ||
+        (rc = queryFirst(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", table)) !=
+            SQLITE_OK) {
+        return failedProbe(db, rc);
+    }
+    if (objects.number != 1 || table.text != kSettingsTable) {
+        return problem(OpenStatus::Corrupt, "its settings table is not the one this game makes");
+    }
     if ((rc = loadRows(db, probe.rows)) != SQLITE_OK) {
         // A version-1 file without a readable settings table is not one of ours.
         if ((rc & 0xff) == SQLITE_ERROR) return problem(OpenStatus::Corrupt, describe(db, rc));
@@ -384,7 +395,7 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, SqliteStoreOptio
         return failure(rc);
     }
     if (probe.version == 0) {
-        if ((rc = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        if ((rc = sqlite3_exec(db.get(), kCreateSchema.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
             OpenResult result = failure(rc);
             if (sqlite3_get_autocommit(db.get()) == 0) {
                 sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
