@@ -161,6 +161,54 @@ class Browser:
 
 
 GAME_READY = "window.quillmarsh !== undefined"
+# The flashing-lights warning is dismissed, as a returning player has.
+WARNING_SEEN = "localStorage.setItem('quillmarsh.options.warningSeen', 'i:1')"
+
+# What the game's canvas shows: the share of pixels that are not black, and how many
+# colours (of 4096 buckets) appear.
+CANVAS_STATS = """(() => {
+    const c = document.getElementById('qm-canvas');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let lit = 0; const colours = new Set();
+    for (let i = 0; i < d.length; i += 16) {
+        if (d[i] > 24 || d[i + 1] > 24 || d[i + 2] > 24) lit++;
+        colours.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+    }
+    return {lit: lit / (d.length / 16), colours: colours.size};
+})()"""
+
+
+def inspect(browser):
+    return browser.evaluate("quillmarsh.inspect()")
+
+
+def start_game(browser, server, query=""):
+    """The page opened afresh with the warning already dismissed."""
+    browser.open(server.url("index.html"))
+    browser.evaluate(WARNING_SEEN)
+    browser.open(server.url("index.html" + query))
+    browser.wait_for(GAME_READY, "the game to start")
+
+
+def start_scene(browser, name):
+    check(browser.evaluate(f"quillmarsh.startScene({json.dumps(name)})"), f"the page refused the scene {name}")
+    # A few frames, so the scene's first frame is drawn (an unchanged frame is not drawn again).
+    frames = inspect(browser)["frames"]
+    browser.wait_for(f"quillmarsh.inspect().frames > {frames} + 3", f"{name} to run")
+    return inspect(browser)
+
+
+def tap(browser, state, x, y):
+    """A finger's tap at logical (x, y), through the browser's own touch events."""
+    point = {"x": state["left"] + x * state["scale"], "y": state["top"] + y * state["scale"]}
+    browser.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+    browser.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def control(state, role):
+    found = [o for o in state["objects"] if o.get("role") == role]
+    check(found, f"no control with role {role} in {state['scene']}")
+    return found[0]
 
 
 def stored(browser, key):
@@ -228,8 +276,78 @@ def settingsSurviveAReload(browser, server):
     check(stored(browser, "Language") == "s:русский", "the stored language is kept")
 
 
+def everySceneLoadsAndDraws(browser, server):
+    """Each scene of the game's list draws a full picture, with every picture it shows."""
+    start_game(browser, server)
+    for scene in inspect(browser)["scenes"]:
+        state = start_scene(browser, scene)
+        stats = browser.evaluate(CANVAS_STATS)
+        check(stats["lit"] > 0.05 and stats["colours"] > 40, f"{scene} looks blank: {stats}")
+        pictures = {o["picture"] for o in state["objects"] if o.get("picture")}
+        check(pictures, f"{scene} shows no picture")
+        check(state["rasterised"] > 0, f"{scene}: nothing was rasterised")
+    broken = [line for line in browser.console if "cannot" in line]
+    check(not broken, f"the page could not draw or play: {broken[:5]}")
+
+
+LEFT_DOOR_ROLE = 2  # ControlRole::LeftDoor
+
+
+def aTapOnTheDoorButtonClosesTheDoor(browser, server):
+    """A finger's tap where the left door button is drawn slides the left door shut."""
+    start_game(browser, server)
+    state = start_scene(browser, "Night1")
+    door = next(o for o in state["objects"] if o["name"] == "LeftDoor")
+    check(door.get("openness") == 1, f"the door starts open: {door}")
+    button = control(state, LEFT_DOOR_ROLE)
+    tap(browser, state, button["x"] + button["w"] / 2, button["y"] + button["h"] / 2)
+    browser.wait_for("quillmarsh.inspect().objects.some(o => o.name === 'LeftDoor' && o.openness === 0)",
+                     "the left door to close")
+
+
+def hiddenPagePausesTheNight(browser, server):
+    """While the page is hidden the night's clock stands still; shown again, it runs on."""
+    start_game(browser, server)
+    start_scene(browser, "Night1")
+    browser.wait_for("quillmarsh.inspect().time > 0.5", "the night to run")
+    browser.evaluate("""(() => {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+        document.dispatchEvent(new Event('visibilitychange'));
+    })()""")
+    browser.wait_for("quillmarsh.inspect().focused === 0", "the game to lose its focus")
+    paused = inspect(browser)
+    frames = browser.evaluate("new Promise(done => { let n = 0; const f = () => ++n < 30 ? requestAnimationFrame(f)"
+                              " : done(n); requestAnimationFrame(f); })")
+    check(frames == 30, "the page went on drawing frames")
+    check(inspect(browser)["time"] == paused["time"], "game time passed while the page was hidden")
+    browser.evaluate("""(() => {
+        delete document.hidden; delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange'));
+    })()""")
+    browser.wait_for(f"quillmarsh.inspect().time > {paused['time']}", "the night to run on")
+
+
+def theMenusLanguageChoiceSurvivesAReload(browser, server):
+    """A language picked with a tap in the main menu is the language after a reload."""
+    start_game(browser, server)
+    state = inspect(browser)
+    chooser = next(o for o in state["objects"] if o["name"] == "Language")
+    tap(browser, state, chooser["x"] + chooser["w"] - 30, chooser["y"] + chooser["h"] / 2)
+    browser.wait_for("localStorage.getItem('quillmarsh.settings.Language') !== 's:English'", "a new language")
+    chosen = stored(browser, "Language")
+    labels = {o.get("text") for o in inspect(browser)["objects"]}
+    browser.send("Page.reload")
+    browser.wait_for(GAME_READY, "the game to start again")
+    check(stored(browser, "Language") == chosen, "the chosen language is kept")
+    browser.wait_for(f"quillmarsh.inspect().objects.some(o => o.text === {json.dumps(sorted(t for t in labels if t)[0])})",
+                     "the menu in the chosen language")
+
+
 PAGE_TESTS = {f.__name__: f for f in (offlineAfterTheFirstVisit, deviceLanguageComesFromTheBrowser,
-                                      settingsSurviveAReload)}
+                                      settingsSurviveAReload, everySceneLoadsAndDraws,
+                                      aTapOnTheDoorButtonClosesTheDoor, hiddenPagePausesTheNight,
+                                      theMenusLanguageChoiceSurvivesAReload)}
 
 
 def run_gtest(browser, server, name):

@@ -43,6 +43,8 @@ public:
     void resized(int cssWidth, int cssHeight);
 
     present::Presenter& presenter() { return *presenter_; }
+    // Where the logical screen sits on the canvas, in CSS pixels.
+    const present::Letterbox& cssBox() const { return cssBox_; }
 
 private:
     double now() const override;

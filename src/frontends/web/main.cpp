@@ -9,6 +9,7 @@
 
 #include "frontends/web/WebApp.h"
 #include "frontends/web/WebGame.h"
+#include "frontends/web/WebInspect.h"
 
 extern "C" void qm_audio_resume();  // js/audio.js
 
@@ -46,6 +47,14 @@ EMSCRIPTEN_KEEPALIVE void qm_visibility(int visible) {
 EMSCRIPTEN_KEEPALIVE void qm_resized(int cssWidth, int cssHeight) {
     if (gApp) gApp->resized(cssWidth, cssHeight);
 }
+// What the page shows, as JSON (WebInspect.h); the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* qm_inspect() {
+    static std::string json;
+    json = gApp ? qm::web::inspectJson(gGame->engine(), gApp->presenter(), gApp->cssBox()) : "{}";
+    return json.c_str();
+}
+// Starts a scene by name now, as a test or a person at the console asks; 0 when refused.
+EMSCRIPTEN_KEEPALIVE int qm_start_scene(const char* name) { return gGame && gGame->engine().startScene(name) ? 1 : 0; }
 // Inside a tap or key handler: the browser lets sound start only there.
 EMSCRIPTEN_KEEPALIVE void qm_user_gesture() { qm_audio_resume(); }
 

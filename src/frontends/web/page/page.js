@@ -10,26 +10,33 @@
     const canvas = document.getElementById("qm-canvas");
 
     // The service worker caches every file of this build; browsers allow it only in a
-    // secure context (HTTPS or localhost).
-    if ("serviceWorker" in navigator && window.isSecureContext && !headless) {
-        navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline play unavailable:", error));
-    }
-    if (navigator.storage && navigator.storage.persist && !headless) {
-        navigator.storage.persist().catch(() => {});
-    }
+    // secure context (HTTPS or localhost). It starts once the game runs, so its download
+    // of everything does not hold up the first frame.
+    const offline = () => {
+        if ("serviceWorker" in navigator && window.isSecureContext && !headless) {
+            navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline play unavailable:", error));
+        }
+        if (navigator.storage && navigator.storage.persist && !headless) {
+            navigator.storage.persist().catch(() => {});
+        }
+    };
 
-    // Every picture, loaded and decoded before the game starts, so the game can rasterise
+    // Every picture, loaded before the game starts, so the game can rasterise
     // any of them at any size without waiting.
     const loadImages = () => fetch("build.json").then((r) => r.json()).then((build) => {
         const images = new Map();
         const urls = build.files.filter((f) => f.startsWith("assets/") && f.endsWith(".svg"));
-        return Promise.all(urls.map((url) => {
+        // Loaded, not decoded: the browser renders an SVG when it is drawn, at the size asked.
+        return Promise.all(urls.map((url) => new Promise((done) => {
             const image = new Image();
-            image.decoding = "async";
+            image.onload = done;
+            image.onerror = () => {
+                console.warn("cannot load picture " + url);
+                done();
+            };
             image.src = encodeURI(url);
             images.set(url, image);
-            return image.decode().catch(() => console.warn("cannot load picture " + url));
-        })).then(() => images);
+        }))).then(() => images);
     });
 
     const fontsReady = Promise.all(
@@ -142,7 +149,18 @@
     })).then((module) => {
         wireInput(module);
         pollPads(module);
+        // For the browser tests and the console: what is shown, and a scene started by name.
+        module.inspect = () => JSON.parse(module.UTF8ToString(module._qm_inspect()));
+        module.startScene = (name) => {
+            const size = module.lengthBytesUTF8(name) + 1;
+            const text = module._malloc(size);
+            module.stringToUTF8(name, text, size);
+            const started = module._qm_start_scene(text) === 1;
+            module._free(text);
+            return started;
+        };
         window.quillmarsh = module;
+        offline();
     }).catch((error) => {
         const text = document.getElementById("qm-message-text");
         text.textContent = String(error && error.message || error);
