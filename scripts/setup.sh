@@ -13,6 +13,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev
     libcairo2-dev libpango1.0-dev librsvg2-dev
     libsqlite3-dev
+    libfmt-dev libfast-float-dev
     espeak-ng
     clang-format
     fonts-noto-core fonts-noto-cjk fonts-dejavu-core

@@ -4,34 +4,30 @@
 #include <cmath>
 #include <system_error>
 
+#include "Numbers.h"
+
 namespace qm::sim {
 
 namespace {
 
 template <class T>
-void appendShortest(std::string& out, T v) {
+void appendShortestOrNull(std::string& out, T v) {
     if (!std::isfinite(v)) {
         out += "null";
         return;
     }
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) {
-        out += "null";  // cannot happen with this buffer size
-        return;
-    }
-    out.append(buf, end);
+    appendShortest(out, v);
 }
 
 }  // namespace
 
-void appendShortestDouble(std::string& out, double v) { appendShortest(out, v); }
+void appendShortestDouble(std::string& out, double v) { appendShortestOrNull(out, v); }
 
-void appendShortestFloat(std::string& out, float v) { appendShortest(out, v); }
+void appendShortestFloat(std::string& out, float v) { appendShortestOrNull(out, v); }
 
 void appendReal(std::string& out, float v) {
     const std::size_t start = out.size();
-    appendShortest(out, v);
+    appendShortestOrNull(out, v);
     if (!std::isfinite(v)) return;
     const std::string_view written(out.data() + start, out.size() - start);
     if (written.find('.') != std::string_view::npos) return;

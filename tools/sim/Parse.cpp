@@ -6,12 +6,15 @@
 #include <limits>
 #include <system_error>
 
+#include "Numbers.h"
+
 namespace qm::sim {
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Whole numbers; the standard library has these in every build.
 template <class T>
 std::optional<T> parseWhole(std::string_view s) {
     T value{};
@@ -42,8 +45,8 @@ std::vector<std::string_view> words(std::string_view s) {
 }
 
 std::optional<double> parseFinite(std::string_view s) {
-    // from_chars would also take "nan", "inf" and "infinity".
-    auto v = parseWhole<double>(s);
+    // The parser would also take "nan", "inf" and "infinity".
+    auto v = parseDouble(s);
     if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
@@ -52,8 +55,8 @@ std::optional<float> parseFloatValue(std::string_view s) {
     if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
     if (s == "inf") return std::numeric_limits<float>::infinity();
     if (s == "-inf") return -std::numeric_limits<float>::infinity();
-    // Out-of-range text ("1e50") is refused by from_chars rather than made infinite.
-    auto v = parseWhole<float>(s);
+    // Out-of-range text ("1e50") is refused by the parser rather than made infinite.
+    auto v = parseFloat(s);
     if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
