@@ -20,9 +20,16 @@ EM_JS(void, qm_page_texts, (const char* rotate, const char* language), {
     if (element) element.textContent = UTF8ToString(rotate);
     document.documentElement.lang = UTF8ToString(language);
 });
+// Whether the page is used by finger only (a phone or tablet): no key hints then.
+EM_JS(int, qm_touch_only, (), {
+    return window.matchMedia && matchMedia("(pointer: coarse)").matches && !matchMedia("(any-pointer: fine)").matches ? 1 : 0;
+});
 // clang-format on
 
 namespace {
+
+// The page's own notices, by text key; the page may ask for these and no others.
+constexpr std::string_view kPageNotices[] = {"ui.web.keepProgress", "ui.web.offline"};
 
 constexpr std::string_view kMaster = "master", kMusic = "music", kEffects = "effects", kCaptions = "captions",
                            kReducedFlashing = "reducedFlashing", kWarningSeen = "warningSeen";
@@ -67,6 +74,7 @@ WebApp::WebApp(WebGame& game)
     setup.ads = game.houseAds();
     setup.options = loadOptions(optionsStore_);
     setup.firstStartWarning = true;
+    setup.hints = qm_touch_only() == 0;  // "F1: keys" means nothing to a finger
     presenter_ = std::make_unique<present::Presenter>(
         game.engine(), present::Backends{pictures_, texts_, sink_, audio_, *this, this}, std::move(setup), std::cerr);
     game.onNotice([this](const std::string& notice) { presenter_->notify(notice); });
@@ -79,6 +87,12 @@ double WebApp::now() const { return emscripten_get_now() / 1000.0; }
 
 void WebApp::keep(const present::PlayerOptions& options) { saveOptions(optionsStore_, options); }
 
+void WebApp::pageNotice(std::string_view key) {
+    for (std::string_view known : kPageNotices) {
+        if (known == key) presenter_->notify(std::string(Parameters::Localization().localize(known)));
+    }
+}
+
 void WebApp::updatePageTexts() {
     const std::string& language = Parameters::Localization().Language();
     if (language == pageTextsLanguage_) return;
@@ -88,6 +102,7 @@ void WebApp::updatePageTexts() {
 }
 
 void WebApp::frame(double milliseconds) {
+    const double started = emscripten_get_now();
     const double real = lastMs_ < 0 ? 0.0 : std::clamp((milliseconds - lastMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastMs_ = milliseconds;
     presenter_->update(real);
@@ -100,6 +115,12 @@ void WebApp::frame(double milliseconds) {
     }
     presenter_->afterFrame(dt, clock_);
     updatePageTexts();
+    if (presenter_->screen().lastFrame().drawn) {
+        const double finished = emscripten_get_now();
+        // A night of an hour at 60 frames a second is 216000 numbers: kept whole.
+        drawnFrameMs_.push_back(static_cast<float>(finished - started));
+        if (firstFrameAt_ < 0) firstFrameAt_ = finished;
+    }
 }
 
 void WebApp::pointer(present::InputEvent::Kind kind, float x, float y, int pointerId) {

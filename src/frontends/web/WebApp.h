@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/web/CanvasBackend.h"
 #include "frontends/web/LocalStorageStore.h"
@@ -39,10 +40,18 @@ public:
     void padButton(int index);
     void padStick(float value);
     void visibility(bool visible);
+    // A notice the page asks for by its text key (offline play ready, how to keep progress);
+    // a key that is not one of the page's notices is ignored.
+    void pageNotice(std::string_view key);
     // The canvas changed size (CSS pixels and device pixel ratio already applied to it).
     void resized(int cssWidth, int cssHeight);
 
     present::Presenter& presenter() { return *presenter_; }
+    const present::Presenter& presenter() const { return *presenter_; }
+    // How long the page's work took in each frame that drew (milliseconds, in order), and
+    // when the first frame was drawn (page time in milliseconds; negative before).
+    const std::vector<float>& drawnFrameMs() const { return drawnFrameMs_; }
+    double firstFrameAt() const { return firstFrameAt_; }
     // Where the logical screen sits on the canvas, in CSS pixels.
     const present::Letterbox& cssBox() const { return cssBox_; }
 
@@ -63,6 +72,8 @@ private:
     double clock_ = 0;
     bool firstFrame_ = true;
     std::string pageTextsLanguage_;
+    std::vector<float> drawnFrameMs_;
+    double firstFrameAt_ = -1;
 };
 
 }  // namespace qm::web

@@ -1,5 +1,6 @@
 #include "frontends/web/WebInspect.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/engine/JsonString.h"
@@ -47,7 +48,9 @@ void object(std::string& out, const SceneObject& o, const present::Presenter& pr
 
 }  // namespace
 
-std::string inspectJson(const Engine& engine, const present::Presenter& presenter, const present::Letterbox& cssBox) {
+std::string inspectJson(const Engine& engine, const WebApp& app) {
+    const present::Presenter& presenter = app.presenter();
+    const present::Letterbox& cssBox = app.cssBox();
     std::string out = "{";
     text(out, "scene", engine.root() ? engine.activeSceneName() : "");
     field(out, "scenes");
@@ -80,6 +83,25 @@ std::string inspectJson(const Engine& engine, const present::Presenter& presente
     };
     if (engine.root()) walk(*engine.root());
     out += "]}";
+    return out;
+}
+
+std::string frameStatsJson(const WebApp& app) {
+    std::vector<float> ms = app.drawnFrameMs();
+    std::sort(ms.begin(), ms.end());
+    auto percentile = [&](double p) {
+        if (ms.empty()) return 0.0;
+        const auto i = static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1) + 0.5);
+        return static_cast<double>(ms[std::min(i, ms.size() - 1)]);
+    };
+    std::string out = "{";
+    number(out, "drawn", static_cast<double>(ms.size()));
+    number(out, "p50", percentile(0.5));
+    number(out, "p99", percentile(0.99));
+    number(out, "max", ms.empty() ? 0.0 : static_cast<double>(ms.back()));
+    number(out, "firstFrameAt", app.firstFrameAt());
+    number(out, "wasmBytes", static_cast<double>(__builtin_wasm_memory_size(0)) * 65536.0);
+    out += '}';
     return out;
 }
 

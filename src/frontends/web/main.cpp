@@ -50,11 +50,20 @@ EMSCRIPTEN_KEEPALIVE void qm_resized(int cssWidth, int cssHeight) {
 // What the page shows, as JSON (WebInspect.h); the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* qm_inspect() {
     static std::string json;
-    json = gApp ? qm::web::inspectJson(gGame->engine(), gApp->presenter(), gApp->cssBox()) : "{}";
+    json = gApp ? qm::web::inspectJson(gGame->engine(), *gApp) : "{}";
+    return json.c_str();
+}
+// The frames' timing, as JSON (WebInspect.h).
+EMSCRIPTEN_KEEPALIVE const char* qm_frame_stats() {
+    static std::string json;
+    json = gApp ? qm::web::frameStatsJson(*gApp) : "{}";
     return json.c_str();
 }
 // Starts a scene by name now, as a test or a person at the console asks; 0 when refused.
 EMSCRIPTEN_KEEPALIVE int qm_start_scene(const char* name) { return gGame && gGame->engine().startScene(name) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void qm_page_notice(const char* key) {
+    if (gApp) gApp->pageNotice(key);
+}
 // Inside a tap or key handler: the browser lets sound start only there.
 EMSCRIPTEN_KEEPALIVE void qm_user_gesture() { qm_audio_resume(); }
 

@@ -12,12 +12,38 @@
     // The service worker caches every file of this build; browsers allow it only in a
     // secure context (HTTPS or localhost). It starts once the game runs, so its download
     // of everything does not hold up the first frame.
-    const offline = () => {
-        if ("serviceWorker" in navigator && window.isSecureContext && !headless) {
-            navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline play unavailable:", error));
+    const offline = (module) => {
+        const notice = (key) => {
+            const size = module.lengthBytesUTF8(key) + 1;
+            const text = module._malloc(size);
+            module.stringToUTF8(key, text, size);
+            module._qm_page_notice(text);
+            module._free(text);
+        };
+        if (headless) return;
+        if ("serviceWorker" in navigator && window.isSecureContext) {
+            const first = !navigator.serviceWorker.controller;
+            navigator.serviceWorker.register("sw.js").then((registration) => {
+                const worker = registration.installing;
+                if (!first || !worker) return;
+                worker.addEventListener("statechange", () => worker.state === "activated" && notice("ui.web.offline"));
+            }).catch((error) => console.warn("offline play unavailable:", error));
         }
-        if (navigator.storage && navigator.storage.persist && !headless) {
-            navigator.storage.persist().catch(() => {});
+        // Browsers may delete a site's storage it does not keep on purpose (Safari after a
+        // week away): ask, and tell the player once how to keep their progress.
+        const standalone = matchMedia("(display-mode: standalone), (display-mode: fullscreen)").matches ||
+                           navigator.standalone === true;
+        if (navigator.storage && navigator.storage.persist) {
+            navigator.storage.persist().then((kept) => {
+                const told = "quillmarsh.page.keepProgressTold";
+                try {
+                    if (kept || standalone || localStorage.getItem(told)) return;
+                    localStorage.setItem(told, "1");
+                } catch (e) {
+                    return;
+                }
+                notice("ui.web.keepProgress");
+            }).catch(() => {});
         }
     };
 
@@ -151,6 +177,7 @@
         pollPads(module);
         // For the browser tests and the console: what is shown, and a scene started by name.
         module.inspect = () => JSON.parse(module.UTF8ToString(module._qm_inspect()));
+        module.frameStats = () => JSON.parse(module.UTF8ToString(module._qm_frame_stats()));
         module.startScene = (name) => {
             const size = module.lengthBytesUTF8(name) + 1;
             const text = module._malloc(size);
@@ -160,7 +187,7 @@
             return started;
         };
         window.quillmarsh = module;
-        offline();
+        offline(module);
     }).catch((error) => {
         const text = document.getElementById("qm-message-text");
         text.textContent = String(error && error.message || error);
