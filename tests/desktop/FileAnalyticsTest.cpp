@@ -2,6 +2,7 @@
 // time in UTC, appended across runs; a file that cannot be written costs one message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -74,6 +75,20 @@ TEST_F(EventsFile, aDirectoryThatCannotBeUsedIsToldOnceAndTheGameGoesOn) {
     const std::string told = err.str();
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
     std::filesystem::remove(dir);
+}
+
+TEST_F(EventsFile, aNamedPipeInThePlaceOfTheFileIsRefusedWithoutWaiting) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / kEventsFileName).c_str(), 0600), 0);
+    alarm(20);  // opening the pipe to write would wait for a reader forever
+    {
+        FileAnalytics analytics(dir, err);
+        for (int i = 0; i < 3; ++i) analytics.customEvent("Lost");
+    }
+    alarm(0);
+    const std::string told = err.str();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / kEventsFileName));
 }
 
 // A text from a hand-edited store or a bad build may hold bytes that are not UTF-8; the

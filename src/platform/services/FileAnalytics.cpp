@@ -59,11 +59,16 @@ bool FileAnalytics::openFile() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     // Private to the player; appended to, never truncated; a link planted in its place is
-    // not followed.
-    fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) {
-        err_ << "quillmarsh: cannot open " << file_.string() << " (" << std::strerror(errno)
-             << "); analytics events are not kept\n";
+    // not followed. Opened without waiting: a named pipe there would hold the game until
+    // something read it, so anything but a regular file is refused.
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    struct stat st {};
+    const char* why = fd_ < 0 ? std::strerror(errno) : nullptr;
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) why = "it is not a regular file";
+    if (why != nullptr) {
+        err_ << "quillmarsh: cannot open " << file_.string() << " (" << why << "); analytics events are not kept\n";
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
         failed_ = true;
         return false;
     }
