@@ -31,6 +31,8 @@ ALWAYS_CHECKED = ("/", "/index.html", "/sw.js", "/manifest.webmanifest", "/build
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Connections are kept open: the page asks for a hundred pictures at once.
+    protocol_version = "HTTP/1.1"
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
     def end_headers(self):

@@ -49,8 +49,7 @@
 
     // Every picture, loaded before the game starts, so the game can rasterise
     // any of them at any size without waiting.
-    const loadImages = () => fetch("build.json").then((r) => r.json()).then((build) => {
-        const images = new Map();
+    const loadImages = (images) => fetch("build.json").then((r) => r.json()).then((build) => {
         const urls = build.files.filter((f) => f.startsWith("assets/") && f.endsWith(".svg"));
         // Loaded, not decoded: the browser renders an SVG when it is drawn, at the size asked.
         return Promise.all(urls.map((url) => new Promise((done) => {
@@ -62,7 +61,7 @@
             };
             image.src = encodeURI(url);
             images.set(url, image);
-        }))).then(() => images);
+        })));
     });
 
     const fontsReady = Promise.all(
@@ -165,14 +164,23 @@
     window.addEventListener("pointerdown", firstTap, true);
 
     fitCanvas(null);
-    Promise.all([loadImages(), fontsReady]).then(([images]) => createQuillmarsh({
+    // The module downloads and compiles while the pictures and fonts load; the game starts
+    // once all are there.
+    const images = new Map();
+    const ready = Promise.all([loadImages(images), fontsReady]);
+    const settings = {
         canvas: canvas,
         qmImages: images,
         qmHeadless: headless,
         qmParams: params,
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
-    })).then((module) => {
+        preRun: [() => {
+            settings.addRunDependency("qm-pictures");
+            ready.then(() => settings.removeRunDependency("qm-pictures"));
+        }],
+    };
+    createQuillmarsh(settings).then((module) => {
         wireInput(module);
         pollPads(module);
         // For the browser tests and the console: what is shown, and a scene started by name.
