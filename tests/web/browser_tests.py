@@ -344,7 +344,26 @@ def theMenusLanguageChoiceSurvivesAReload(browser, server):
                      "the menu in the chosen language")
 
 
-PAGE_TESTS = {f.__name__: f for f in (offlineAfterTheFirstVisit, deviceLanguageComesFromTheBrowser,
+def aPhoneInPortraitIsAskedToTurn(browser, server):
+    """Held upright, a phone shows the notice to turn it, in the player's language; turned
+    to landscape, the game."""
+    browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    browser.send("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
+    browser.send("Network.enable")
+    browser.send("Network.setUserAgentOverride", userAgent=browser.evaluate("navigator.userAgent"),
+                 acceptLanguage="es-ES")
+    start_game(browser, server)
+    shown = "getComputedStyle(document.getElementById('qm-rotate')).display !== 'none'"
+    check(browser.evaluate(shown), "no notice in portrait")
+    text = browser.wait_for("document.getElementById('qm-rotate-text').textContent", "the notice's text")
+    check(text and text != "Rotate your phone to landscape", f"the notice is not in Spanish: {text!r}")
+    browser.send("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=3, mobile=True)
+    browser.wait_for(f"!({shown})", "the notice to go in landscape")
+    state = inspect(browser)
+    check(abs(state["scale"] - 390 / 1080) < 0.01, f"the game is not letterboxed to the phone's height: {state}")
+
+
+PAGE_TESTS = {f.__name__: f for f in (aPhoneInPortraitIsAskedToTurn, offlineAfterTheFirstVisit, deviceLanguageComesFromTheBrowser,
                                       settingsSurviveAReload, everySceneLoadsAndDraws,
                                       aTapOnTheDoorButtonClosesTheDoor, hiddenPagePausesTheNight,
                                       theMenusLanguageChoiceSurvivesAReload)}
