@@ -28,6 +28,19 @@ TEST(Random, theSameSeedGivesTheSameSequenceAndReseedingReplaysIt) {
     for (std::uint64_t x : first) EXPECT_EQ(a.next(), x);
 }
 
+TEST(Random, aStateTakenMidwayGoesOnExactlyAndAllZerosIsNeverTaken) {
+    Random a(99);
+    for (int i = 0; i < 10; ++i) a.next();
+    Random b(7);
+    b.setState(a.state());
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(a.next(), b.next());
+
+    const Random::State before = b.state();
+    b.setState(Random::State{});
+    EXPECT_EQ(b.state(), before);
+    EXPECT_NE(b.next(), 0u);
+}
+
 // Pinned values: xoshiro256** seeded through splitmix64, worked out apart from the
 // engine. A change here changes every recorded night's replay.
 TEST(Random, aSeedGivesTheSameNumbersOnEveryMachine) {

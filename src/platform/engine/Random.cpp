@@ -17,6 +17,11 @@ void Random::reseed(std::uint64_t seed) {
     for (auto& s : s_) s = splitmix64(seed);
 }
 
+void Random::setState(const State& state) {
+    if (state == State{}) return;
+    for (std::size_t i = 0; i < state.size(); ++i) s_[i] = state[i];
+}
+
 std::uint64_t Random::next() {
     const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
     const std::uint64_t t = s_[1] << 17;

@@ -2,14 +2,21 @@
 // with our own mapping onto ranges, so a seed replays a night identically everywhere.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace qm {
 
 class Random {
 public:
+    // The generator's whole state: what a replay keeps to go on exactly where a night began.
+    using State = std::array<std::uint64_t, 4>;
+
     explicit Random(std::uint64_t seed = 1) { reseed(seed); }
     void reseed(std::uint64_t seed);
+    State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    // An all-zero state would give zeros for ever; it is never set (the state stays as it was).
+    void setState(const State& state);
 
     std::uint64_t next();
 

@@ -106,6 +106,7 @@ FileContents readWholeFile(const std::filesystem::path& path, std::size_t maxByt
         bytes.append(chunk, *got);
         if (bytes.size() > maxBytes) {
             out.error = "holds more than " + std::to_string(maxBytes) + " bytes";
+            out.tooLarge = true;
             return out;
         }
         if (*got < want) break;

@@ -50,6 +50,7 @@ struct FileContents {
     std::optional<std::string> bytes;  // the whole file, when it could be read
     std::string error;                 // why not, in words, when it could not
     bool missing = false;              // nothing is there at all
+    bool tooLarge = false;             // it holds more than was allowed
 };
 
 // The whole of `path`, refused (with `error`) when it is not a file `accept` takes or
