@@ -81,6 +81,10 @@ enum class Key : std::uint8_t {
     F10,
     F11,
     F12,
+    PageUp,
+    PageDown,
+    Home,
+    End,
 };
 
 // A gamepad's buttons by their usual labels; the triggers count as buttons once pressed
@@ -109,8 +113,10 @@ struct InputEvent {
         PointerUp,
         KeyDown,  // `key`, `repeat`, `shift`
         KeyUp,
-        PadDown,   // `pad`
-        PadStick,  // `value`: the left stick's sideways lean, -1..1
+        PadDown,    // `pad`
+        PadStick,   // `value`: the left stick's sideways lean, -1..1
+        Wheel,      // `point` under the pointer, `value`: notches turned, up (toward the start) positive
+        PadScroll,  // `value`: the right stick's lean, -1 up .. 1 down
     };
     Kind kind = Kind::PointerDown;
     Vec2 point;
@@ -140,6 +146,13 @@ inline InputEvent keyEvent(InputEvent::Kind kind, Key key, bool repeat = false, 
     e.key = key;
     e.repeat = repeat;
     e.shift = shift;
+    return e;
+}
+inline InputEvent wheelEvent(Vec2 at, float notches) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Wheel;
+    e.point = at;
+    e.value = notches;
     return e;
 }
 inline InputEvent padEvent(PadButton button) {

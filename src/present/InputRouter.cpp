@@ -278,6 +278,8 @@ void InputRouter::handle(const InputEvent& e) {
         return;
     case K::PadDown: padButton(e.pad); return;
     case K::PadStick: panStick_ = e.value; return;
+    case K::Wheel:
+    case K::PadScroll: return;  // the game has no use for them; a scrolling text takes them first
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/SceneObject.h"
+#include "present/Placement.h"
 #include "present/Texts.h"
 
 namespace qm::present {
@@ -92,6 +93,10 @@ std::string defaultKeyName(Key key) {
     case Key::Down: return "Down";
     case Key::Left: return "Left";
     case Key::Right: return "Right";
+    case Key::PageUp: return "PageUp";
+    case Key::PageDown: return "PageDown";
+    case Key::Home: return "Home";
+    case Key::End: return "End";
     default: break;
     }
     if (key >= Key::Pad1 && key <= Key::Pad0)
@@ -118,11 +123,14 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
     buttonLayer_ = std::make_unique<OptionsButtonLayer>(
         engine_, *optionsLayer_, std::vector<const Layer*>{warningLayer_.get(), cardLayer_.get()});
     helpLayer_ = std::make_unique<HelpLayer>([this] { return helpText(); });
+    scrollLayer_ = std::make_unique<ScrollLayer>(engine_, screen_->scrolls());
+    cues_ = std::make_unique<CuePlayer>(backends_.audio, [this](const std::string& clip) { heard(clip); });
     layers_.push(*cardLayer_);
     layers_.push(*optionsLayer_);
     layers_.push(*warningLayer_);
     layers_.push(*buttonLayer_);
     layers_.push(*helpLayer_);
+    layers_.push(*scrollLayer_);
 
     backends_.audio.setVolumes(options_.masterVolume, options_.musicVolume, options_.effectsVolume);
     engine_.setAudioBackend(this);
@@ -135,6 +143,7 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
 }
 
 Presenter::~Presenter() {
+    cues_.reset();
     if (engine_.audioBackend() == this) engine_.setAudioBackend(nullptr);
     engine_.onSceneStarted = previousSceneHook_;
 }
@@ -144,7 +153,9 @@ void Presenter::sceneStarted() {
     if (!root) return;
     screen_->sceneStarted(*root);
     input_->sceneStarted();
-    std::vector<std::string> clips;
+    scrollLayer_->sceneStarted();
+    cues_->sceneStarted(*root);
+    std::vector<std::string> clips = cues_->clips();
     forEachObject(*root, [&](const SceneObject& o) {
         if (const AudioPlayer* a = o.audio(); a && a->clip.valid()) clips.push_back(a->clip.path);
     });
@@ -178,7 +189,9 @@ void Presenter::updateFocus() {
 }
 
 void Presenter::update(double realSeconds) {
-    if (!cardLayer_->up()) input_->update(realSeconds);
+    if (cardLayer_->up()) return;
+    input_->update(realSeconds);
+    if (focused_) scrollLayer_->update(realSeconds);
 }
 
 // --- Options, notices, captions -------------------------------------------------------
@@ -211,13 +224,16 @@ std::string Presenter::caption() const {
     return caption_;
 }
 
-void Presenter::play(const PlayRecord& record) {
-    if (options_.captions && record.heard && record.kind != PlayKind::Stop && !record.clip.empty()) {
-        if (auto line = captionFor(setup_.captions, record.clip)) {
-            caption_ = text(*line);
-            captionUntil_ = backends_.clock.now() + kCaptionSeconds;
-        }
+void Presenter::heard(const std::string& clip) {
+    if (!options_.captions || clip.empty()) return;
+    if (auto line = captionFor(setup_.captions, clip)) {
+        caption_ = text(*line);
+        captionUntil_ = backends_.clock.now() + kCaptionSeconds;
     }
+}
+
+void Presenter::play(const PlayRecord& record) {
+    if (record.heard && record.kind != PlayKind::Stop) heard(record.clip);
     const AudioPlayer* player = record.player ? record.player->audio() : nullptr;
     backends_.audio.play(record, player ? player->bus : AudioBus::Effects);
 }
@@ -235,6 +251,11 @@ Overlay Presenter::overlay() {
         o.hint = text("ui.hint.help");
     if (!notice_.empty() && now < noticeUntil_) o.notice = notice_;
     o.caption = caption();
+    if (!o.caption.empty()) o.captionBox = clearOfControls(engine_, o.captionBox);
+    if (auto card = cues_->card(gameTime_)) {
+        o.titleCard = text(card->textKey);
+        o.titleCardAlpha = card->alpha;
+    }
     layers_.show(o);
     return o;
 }
@@ -242,10 +263,13 @@ Overlay Presenter::overlay() {
 void Presenter::afterFrame(double dt, double gameTime, bool draw, bool show) {
     const SceneObject* root = engine_.root();
     if (root) screen_->advance(*root, dt);
+    gameTime_ = gameTime;
+    cues_->update(gameTime);
     if (draw) screen_->draw(root, overlay(), gameTime, show);
 }
 
 void Presenter::redraw(double gameTime) {
+    gameTime_ = gameTime;
     screen_->invalidate();
     screen_->draw(engine_.root(), overlay(), gameTime, false);
 }

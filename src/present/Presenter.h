@@ -13,9 +13,11 @@
 #include "platform/engine/Engine.h"
 #include "present/Backend.h"
 #include "present/Captions.h"
+#include "present/Cues.h"
 #include "present/HouseAds.h"
 #include "present/InputRouter.h"
 #include "present/Layers.h"
+#include "present/ScrollLayer.h"
 #include "present/Screen.h"
 
 namespace qm::present {
@@ -92,6 +94,7 @@ private:
     void optionsChanged();
     Overlay overlay();
     std::string keyLabel(Key key) const;
+    void heard(const std::string& clip);
     void play(const PlayRecord& record) override;
     void forget(std::uint64_t playerId) override;
 
@@ -108,12 +111,15 @@ private:
     std::unique_ptr<WarningLayer> warningLayer_;
     std::unique_ptr<OptionsButtonLayer> buttonLayer_;
     std::unique_ptr<HelpLayer> helpLayer_;
+    std::unique_ptr<ScrollLayer> scrollLayer_;
+    std::unique_ptr<CuePlayer> cues_;
     LayerStack layers_;
     std::function<void(const std::string&, int)> previousSceneHook_;
 
     bool windowFocus_ = true;
     bool focused_ = true;
     double sceneStartedAt_ = 0;
+    double gameTime_ = 0;  // of the last frame drawn
     std::string notice_;
     double noticeUntil_ = 0;
     std::string caption_;

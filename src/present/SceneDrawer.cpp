@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "present/DrawHelpers.h"
 
 namespace qm::present {
 
@@ -17,31 +18,13 @@ enum Part : unsigned {
     kWidgetFront = 4,
     kWidgetMark = 5,
     kWidgetText = 6,
+    // 7 to 14: the looks of SceneLooks.cpp
 };
 
 constexpr std::uint32_t kWidgetLight = 0xffd8d4c8u;
 constexpr std::uint32_t kWidgetDark = 0xff202226u;
 constexpr std::uint32_t kWidgetPanel = 0xcc202226u;
 constexpr std::uint32_t kWidgetTrack = 0xff55585cu;
-
-int px(float v) { return static_cast<int>(std::lround(v)); }
-
-std::uint32_t scaleColor(std::uint32_t c, float rgb, float alpha) {
-    auto ch = [&](int shift, float f) {
-        const float v = static_cast<float>((c >> shift) & 0xff) * f;
-        return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0l, 255l)) << shift;
-    };
-    return ch(24, alpha) | ch(16, rgb) | ch(8, rgb) | ch(0, rgb);
-}
-
-std::uint64_t mixBits(std::uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdull;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ull;
-    x ^= x >> 33;
-    return x;
-}
 
 float approach(float value, float target, double dt, double seconds) {
     const float step = static_cast<float>(dt / seconds);
@@ -144,8 +127,16 @@ void SceneDrawer::advanceOne(const SceneObject& object, double dt) {
         if (!reducedFlashing_ || it == darkness_.end()) darkness_[&object] = target;
         else it->second = approach(it->second, target, dt, kDarkFadeSeconds);
     }
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeInHierarchy()) {
+        // A lunge starts again each time it shows.
+        if (const Animator* a = object.animator(); a && a->kind == AnimationKind::Lunge) anims_.erase(&object);
+        return;
+    }
     if (const Animator* a = object.animator()) {
+        if (a->kind == AnimationKind::Lunge) {
+            Anim& anim = anims_[&object];
+            anim.shown = anim.shown < 0 ? 0 : anim.shown + dt;
+        }
         const bool door = a->kind == AnimationKind::DoorSlide, transcript = a->kind == AnimationKind::TranscriptSlide;
         if (door || transcript) {
             Anim& anim = anims_[&object];
@@ -173,22 +164,24 @@ void SceneDrawer::collect(const SceneObject& root, const DrawContext& context, R
     // Where everything sits follows the tree (a slide carries the children along);
     // the order things are drawn in is the engine's, layers first.
     placed_.clear();
-    fadingOut_.clear();
+    pending_.clear();
+    scrolls_.beginFrame();
     place(root, Frame{}, context);
-    // A hidden darkness still fading out is drawn where its layer would have it.
+    // A hidden darkness still fading out, or a hidden control's dead face, is drawn where
+    // its layer would have it.
     std::size_t pending = 0;
     auto emitFading = [&](std::optional<int> beforeLayer) {
-        for (; pending < fadingOut_.size(); ++pending) {
-            const auto& [object, where] = fadingOut_[pending];
-            if (beforeLayer && object->effectiveLayer() >= *beforeLayer) break;
-            emit(*object, where, context, textures, out, darkness_[object]);
+        for (; pending < pending_.size(); ++pending) {
+            const Pending& p = pending_[pending];
+            if (beforeLayer && p.object->effectiveLayer() >= *beforeLayer) break;
+            emit(*p.object, p.where, context, textures, out, p.dead ? 1.0f : darkness_[p.object], p.dead);
         }
     };
-    std::stable_sort(fadingOut_.begin(), fadingOut_.end(), [](const auto& a, const auto& b) {
-        return a.first->effectiveLayer() < b.first->effectiveLayer();
+    std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+        return a.object->effectiveLayer() < b.object->effectiveLayer();
     });
     for (const SceneObject* o : root.engine().drawOrder()) {
-        if (pending < fadingOut_.size()) emitFading(o->effectiveLayer());
+        if (pending < pending_.size()) emitFading(o->effectiveLayer());
         auto it = placed_.find(o);
         if (it == placed_.end()) continue;
         float alpha = 1;
@@ -203,13 +196,16 @@ void SceneDrawer::place(const SceneObject& object, const Frame& frame, const Dra
     std::optional<float> fading;
     if (!active) {
         fading = darkness(object);
-        if (!fading || *fading <= 0) return;
+        if (!fading || *fading <= 0) {
+            placeDead(object, frame, context);
+            return;
+        }
     }
     const Rect r = object.screenRect();
     const float s = context.scale;
     PixelRect box{px(r.x * s), px(r.y * s) - frame.shiftY, px(r.w * s), px(r.h * s)};
     if (!active) {
-        fadingOut_.emplace_back(&object, Placed{box, frame.clip});
+        pending_.push_back({&object, Placed{box, frame.clip}, false});
         return;
     }
 
@@ -218,10 +214,11 @@ void SceneDrawer::place(const SceneObject& object, const Frame& frame, const Dra
     if (object.animator()) {
         auto it = anims_.find(&object);
         std::optional<int> hidden;
+        int tab = 0;
         if (it != anims_.end() && it->second.door >= 0) {
             hidden = px(it->second.door * static_cast<float>(box.h));
         } else if (it != anims_.end() && it->second.transcript >= 0) {
-            const int tab = std::min(box.h, px(kTranscriptTab * s));
+            tab = std::min(box.h, px(kTranscriptTab * s));
             hidden = px((1 - it->second.transcript) * static_cast<float>(box.h - tab));
         }
         if (hidden) {
@@ -229,25 +226,31 @@ void SceneDrawer::place(const SceneObject& object, const Frame& frame, const Dra
             inner.shiftY += *hidden;
             box.y -= *hidden;
         }
+        placed_[&object] = Placed{box, inner.clip};
+        // What lies on a transcript never shows on its tab: shut, only the tab is left.
+        if (tab > 0) inner.clip = inner.clip->intersect({box.x, box.y, box.w, box.h - tab});
+    } else {
+        placed_[&object] = Placed{box, inner.clip};
     }
-    placed_[&object] = Placed{box, inner.clip};
     for (std::size_t i = 0; i < object.childCount(); ++i) place(object.childAt(i), inner, context);
 }
 
 void SceneDrawer::emit(const SceneObject& object, const Placed& where, const DrawContext& context,
-                       RasterSource& textures, std::vector<DrawItem>& out, float alpha) {
+                       RasterSource& textures, std::vector<DrawItem>& out, float alpha, bool dead) {
     const Rect r = object.screenRect();
     const float s = context.scale, rs = context.rasterScale;
-    const PixelRect box = where.box;
+    const PixelRect box = lunged(object, where.box, context);
     const int rasterW = px(r.w * rs), rasterH = px(r.h * rs);
     const std::optional<PixelRect>& clip = where.clip;
 
     if (const Picture* picture = object.picture();
-        picture && picture->enabled && !picture->path.empty() && rasterW > 0 && rasterH > 0) {
+        picture && (picture->enabled || dead) && !picture->path.empty() && rasterW > 0 && rasterH > 0) {
         if (auto tex = textures.picture(object, picture->path, rasterW, rasterH)) {
             std::uint32_t color = packColor(picture->tint);
             if (alpha < 1) color = scaleColor(color, 1.0f, std::max(0.0f, alpha));
-            if (const Button* b = object.button()) {
+            if (dead) {
+                color = scaleColor(color, kDeadShade, 1.0f);
+            } else if (const Button* b = object.button()) {
                 if (!b->interactable) color = scaleColor(color, 0.7f, 0.5f);
                 else if (context.pressed == &object) color = scaleColor(color, 0.75f, 1.0f);
             }
@@ -287,10 +290,16 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
                 pushTexture(out, partId(&object, kPictureRolled), *tex, {0, 0, tex->width, roll},
                             {shown.x, shown.y + shown.h - dRoll, shown.w, dRoll}, color, clip);
             } else {
-                pushTexture(out, partId(&object, kPicture), *tex, {0, 0, tex->width, tex->height}, shown, color, clip);
+                // A lunge may reach past its rectangle; it is cut to it.
+                const std::optional<PixelRect> cut =
+                    box == where.box ? clip : (clip ? clip->intersect(where.box) : where.box);
+                pushTexture(out, partId(&object, kPicture), *tex, {0, 0, tex->width, tex->height}, shown, color, cut);
             }
         }
     }
+    if (dead) return;
+    emitFlash(object, where, out);
+    emitMark(object, where, context, out);
 
     auto drawText = [&](unsigned part, const std::string& str, float fontSize, Color color, TextAlign align, bool bold,
                         bool wrap, PixelRect where, float logicalWidth) {
@@ -305,7 +314,9 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
         pushTexture(out, partId(&object, part), *tex, {0, 0, tex->width, tex->height}, dst, packColor(color), clip);
     };
 
-    if (const Text* text = object.text()) {
+    if (const Text* text = object.text(); text && text->scrolls) {
+        emitScrolling(object, where, context, textures, out);
+    } else if (text) {
         drawText(kText, text->text, text->fontSize, text->color, text->align, text->bold, text->wrap, box, r.w);
     }
 

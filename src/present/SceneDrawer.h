@@ -5,8 +5,11 @@
 // its tab showing, and open; a flicker rolls and flickers from its first play on while its
 // picture is enabled. With reduced flashing the flicker breathes gently instead (under
 // three flashes a second) and a softened picture fades in and out instead of snapping;
-// the game's own timings are the same either way. Dropdowns, toggles and sliders get
-// plain first-pass visuals.
+// the game's own timings are the same either way. A lunge zooms its picture in with a
+// shake and a flash (softened with reduced flashing) from each time it shows; a marked
+// button is outlined; a scrolling text is cut to its box, moved by its offset and given a
+// scroll bar; a hidden control's dead face is still drawn, unlit. Dropdowns, toggles and
+// sliders get plain first-pass visuals.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include "platform/engine/SceneObject.h"
 #include "present/Backend.h"
 #include "present/DrawItem.h"
+#include "present/Scrolling.h"
 
 namespace qm::present {
 
@@ -29,6 +33,8 @@ public:
     virtual std::optional<RasterInfo> picture(const SceneObject& owner, const std::string& path, int width,
                                               int height) = 0;
     virtual std::optional<RasterInfo> text(const TextKey& key, int boxWidth) = 0;
+    // Where the text's lines break, once it has been asked for; nullopt when not known.
+    virtual std::optional<TextMetrics> layout(const TextKey&) { return std::nullopt; }
 };
 
 struct DrawContext {
@@ -44,7 +50,13 @@ public:
     static constexpr double kTranscriptSeconds = 0.3;
     static constexpr float kTranscriptTab = 64;  // logical pixels left showing when shut
     static constexpr double kDarkFadeSeconds = 0.15;
-    static constexpr double kCalmNoiseHz = 1.5;  // the noise's pulses a second with reduced flashing
+    static constexpr double kCalmNoiseHz = 1.5;   // the noise's pulses a second with reduced flashing
+    static constexpr double kLungeSeconds = 0.3;  // the zoom and the shake
+    static constexpr float kLungeFrom = 0.55f;    // how big the picture starts, of its full size
+    static constexpr float kLungeShake = 36;      // logical pixels at the start, dying away
+    static constexpr double kFlashSeconds = 0.25;
+    static constexpr double kCalmFlashSeconds = 0.6;  // with reduced flashing: a soft swell instead
+    static constexpr float kDeadShade = 0.45f;        // how much light a dead control's face keeps
 
     void setReducedFlashing(bool on) { reducedFlashing_ = on; }
     bool reducedFlashing() const { return reducedFlashing_; }
@@ -53,10 +65,11 @@ public:
     // With reduced flashing: how much of a softened picture shows (0..1); nullopt otherwise.
     std::optional<float> darkness(const SceneObject& object) const;
 
-    // A new scene: no animation carries over.
+    // A new scene: no animation or scroll carries over.
     void reset() {
         anims_.clear();
         darkness_.clear();
+        scrolls_.reset();
     }
     // Moves every animation on by `dt` seconds of game time.
     void advance(const SceneObject& root, double dt);
@@ -65,11 +78,17 @@ public:
 
     // Where an animated object is: 1 fully open, 0 closed or shut; nullopt when it has none.
     std::optional<float> openness(const SceneObject& object) const;
+    // The scrolling texts: their offsets and where the last frame showed them.
+    ScrollState& scrolls() { return scrolls_; }
+    const ScrollState& scrolls() const { return scrolls_; }
+    // How bright a lunge's flash is now (0..1); 0 when it has none or its flash is over.
+    float flash(const SceneObject& object) const;
 
 private:
     struct Anim {
         float door = -1;        // 1 open (slid up out of sight), 0 closed
         float transcript = -1;  // 1 open, 0 shut
+        double shown = -1;      // a lunge: seconds of game time since it showed
     };
     struct Frame {
         int shiftY = 0;  // pixels the subtree is moved up by a slide
@@ -81,15 +100,30 @@ private:
     };
 
     void place(const SceneObject& object, const Frame& frame, const DrawContext& context);
+    struct Pending {  // drawn at its layer though hidden: a darkness fading out, a dead face
+        const SceneObject* object = nullptr;
+        Placed where;
+        bool dead = false;
+    };
+
     void emit(const SceneObject& object, const Placed& where, const DrawContext& context, RasterSource& textures,
-              std::vector<DrawItem>& out, float alpha = 1);
+              std::vector<DrawItem>& out, float alpha = 1, bool dead = false);
     void advanceOne(const SceneObject& object, double dt);
+    // The looks (SceneLooks.cpp).
+    void placeDead(const SceneObject& object, const Frame& frame, const DrawContext& context);
+    PixelRect lunged(const SceneObject& object, PixelRect box, const DrawContext& context) const;
+    void emitFlash(const SceneObject& object, const Placed& where, std::vector<DrawItem>& out) const;
+    void emitMark(const SceneObject& object, const Placed& where, const DrawContext& context,
+                  std::vector<DrawItem>& out) const;
+    void emitScrolling(const SceneObject& object, const Placed& where, const DrawContext& context,
+                       RasterSource& textures, std::vector<DrawItem>& out);
 
     std::unordered_map<const SceneObject*, Anim> anims_;
     std::unordered_map<const SceneObject*, Placed> placed_;  // this frame's, kept for its buckets
     bool reducedFlashing_ = false;
-    std::unordered_map<const SceneObject*, float> darkness_;        // softened pictures shown, 0..1
-    std::vector<std::pair<const SceneObject*, Placed>> fadingOut_;  // hidden, still fading this frame
+    std::unordered_map<const SceneObject*, float> darkness_;  // softened pictures shown, 0..1
+    std::vector<Pending> pending_;                            // hidden, still drawn this frame
+    ScrollState scrolls_;
 };
 
 // A text layout an object shows, with the box width it aligns in (output pixels).

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <ostream>
 
+#include "present/DrawHelpers.h"
 #include "present/HouseAds.h"
 #include "present/OptionsPanel.h"
 #include "present/Texts.h"
@@ -55,11 +56,11 @@ enum OverlayPart : std::uint64_t {
     kWarningText,
     kWarningDismissBack,
     kWarningDismissText,
+    kTitleCardBand,
+    kTitleCardText,
     kOptionRowParts = 0x80,  // eight parts per options row from here
     kBanners = 0x100,        // two parts per banner from here
 };
-
-int px(float v) { return static_cast<int>(std::lround(v)); }
 
 // Every picture and text of the tree, hidden ones included.
 template <class F>
@@ -193,6 +194,13 @@ std::optional<RasterInfo> Screen::text(const TextKey& key, int boxWidth) {
     return it->second.info;
 }
 
+std::optional<TextMetrics> Screen::layout(const TextKey& key) {
+    auto it = textCache_.find(key);
+    if (it == textCache_.end()) return std::nullopt;
+    if (!it->second.metrics) it->second.metrics = texts_.measure(key);  // once, not every frame
+    return it->second.metrics;
+}
+
 void Screen::evictUnused(std::uint64_t olderThan) {
     for (auto it = pictureCache_.begin(); it != pictureCache_.end();) {
         if (it->second.lastUsed < olderThan && it->second.state != State::Pending) {
@@ -303,6 +311,13 @@ void Screen::addOverlay(const Overlay& overlay) {
         pushFill(items_, kOverlayIds | id, box(where), color, std::nullopt);
     };
 
+    if (!overlay.titleCard.empty() && overlay.titleCardAlpha > 0) {
+        // The night's card: its name on a band across the lower middle, under the transcript
+        // and over the monitor button, fading in and out.
+        fill(kTitleCardBand, {0, 650, kLogicalWidth, 190}, scaleColor(0xa0000000u, 1, overlay.titleCardAlpha));
+        addText(kTitleCardText, overlay.titleCard, 100, {0, 672, kLogicalWidth, 150}, TextAlign::Center,
+                scaleColor(0xfff0d89au, 1, overlay.titleCardAlpha));
+    }
     for (std::size_t i = 0; i < overlay.banners.size(); ++i) {
         const Rect& b = overlay.banners[i];
         fill(kBanners + 2 * i, b, 0xf2261c14u);
@@ -338,8 +353,10 @@ void Screen::addOverlay(const Overlay& overlay) {
         addText(kNoticeText, overlay.notice, 36, {580, 920, 760, 60}, TextAlign::Center, 0xfff0ece0u);
     }
     if (!overlay.caption.empty()) {
-        fill(kCaptionBack, {460, 996, 1000, 64}, 0xd0000000u);
-        addText(kCaptionText, overlay.caption, 36, {480, 1006, 960, 50}, TextAlign::Center, 0xfffff4d8u);
+        const Rect& c = overlay.captionBox;
+        fill(kCaptionBack, c, 0xd0000000u);
+        addText(kCaptionText, overlay.caption, 36, {c.x + 20, c.y + 10, c.w - 40, c.h - 14}, TextAlign::Center,
+                0xfffff4d8u);
     }
     if (!overlay.hint.empty()) {
         addText(kHint, overlay.hint, 26, {1320, 1030, 580, 40}, TextAlign::Right, 0xccd8d4c8u);

@@ -36,6 +36,9 @@ struct Overlay {
     std::string hint;                      // a small line at the bottom right, when set
     std::string notice;                    // a short message over the bottom centre, when set
     std::string caption;                   // a sound's caption along the bottom, when set
+    Rect captionBox{460, 996, 1000, 64};   // where it goes: clear of every control
+    std::string titleCard;                 // the words of a night's card, when set
+    float titleCardAlpha = 0;              // how much of it shows, 0..1
     bool optionsButton = false;            // the "Options" entry over the home scene
     std::optional<OptionsView> options;    // the options panel, when open
     bool warning = false;                  // the first-start warning, until dismissed
@@ -95,6 +98,7 @@ public:
     const FrameStats& lastFrame() const { return stats_; }
     const RenderTotals& totals() const { return totals_; }
     std::optional<float> openness(const SceneObject& object) const { return drawer_.openness(object); }
+    ScrollState& scrolls() { return drawer_.scrolls(); }
 
 private:
     struct PictureKey {
@@ -115,11 +119,13 @@ private:
     struct TextEntry {
         std::optional<RasterInfo> info;  // none for a text with nothing to show
         std::uint64_t lastUsed = 0;
+        std::optional<TextMetrics> metrics;  // measured when first asked for
     };
 
     std::optional<RasterInfo> picture(const SceneObject& owner, const std::string& path, int width,
                                       int height) override;
     std::optional<RasterInfo> text(const TextKey& key, int boxWidth) override;
+    std::optional<TextMetrics> layout(const TextKey& key) override;
 
     void updateOutput(const SceneObject* root);
     void prefetch(const SceneObject& root);

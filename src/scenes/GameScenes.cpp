@@ -48,6 +48,14 @@ void addBreakIn(OfficeScene& office, Night6& night) {
     night.GarryBrecking = &addPictureObject(glass, "GarryBrecking", {40, 20, 340, 360}, "Images/Office/Garry breaking");
 }
 
+// A night scene whose card, fading over its first seconds, bears the words of `cardKey`.
+SceneBuilder withCard(SceneBuilder build, std::string cardKey) {
+    return [build = std::move(build), cardKey = std::move(cardKey)](SceneObject& root, Engine& engine) {
+        build(root, engine);
+        root.cues.push_back(Cue::card(cardKey));
+    };
+}
+
 // The scene list in build-index order: a night's index is its night number.
 struct GameScene {
     const char* name;
@@ -55,15 +63,15 @@ struct GameScene {
 };
 constexpr GameScene kScenes[] = {
     {"StartScene", [] { return SceneBuilder(buildStartScene); }},
-    {"Night1", [] { return nightScene<Night1>(addFool); }},
-    {"Night2", [] { return nightScene<Night2>(); }},
-    {"Night3", [] { return nightScene<Night3>(addSuit); }},
-    {"Night4", [] { return nightScene<Night4>(); }},
-    {"Night5", [] { return nightScene<Night5>(addGhost); }},
-    {"Night6", [] { return nightScene<Night6>(addBreakIn); }},
-    {"Night7", [] { return nightScene<Night7>(); }},
-    {"EndlessNight", [] { return SceneBuilder(buildEndlessNightScene); }},
-    {"CustomNightmare", [] { return SceneBuilder(buildCustomNightmareScene); }},
+    {"Night1", [] { return withCard(nightScene<Night1>(addFool), "ui.card.night1"); }},
+    {"Night2", [] { return withCard(nightScene<Night2>(), "ui.card.night2"); }},
+    {"Night3", [] { return withCard(nightScene<Night3>(addSuit), "ui.card.night3"); }},
+    {"Night4", [] { return withCard(nightScene<Night4>(), "ui.card.night4"); }},
+    {"Night5", [] { return withCard(nightScene<Night5>(addGhost), "ui.card.night5"); }},
+    {"Night6", [] { return withCard(nightScene<Night6>(addBreakIn), "ui.card.night6"); }},
+    {"Night7", [] { return withCard(nightScene<Night7>(), "ui.card.night7"); }},
+    {"EndlessNight", [] { return withCard(buildEndlessNightScene, "ui.card.endless"); }},
+    {"CustomNightmare", [] { return withCard(buildCustomNightmareScene, "ui.card.custom"); }},
     {"MenuExtras", [] { return SceneBuilder(buildMenuExtrasScene); }},
 };
 

@@ -112,6 +112,7 @@ void buildMonitor(SceneObject& root, Engine& engine, GameController& gc, OfficeS
         addTextObject(b, "Label", {0, 20, 110, 50}, rooms[i], 30).text()->align = TextAlign::Center;
         const std::string room = rooms[i];
         b.button()->addListener([&gc, room] { gc.OpenCam(room); });
+        b.button()->marked = [&gc, room] { return gc.curCam == room; };  // the camera being watched
     }
     out.cameraView = &view;
     out.cameraFeed = &feed;
@@ -177,21 +178,23 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
 
     SceneObject& doorButtons = addObject(office, "doorButtons", {});
     gc.doorButtons = &doorButtons;
-    addButtonScript<LeftDoorButtonClickListener>(doorButtons, "LeftDoorButton", {400, 420, 110, 110},
-                                                 "Images/Office/door button", gc)
-        .object()
+    // The background's faces under the buttons are lit: hidden in the blackout, the
+    // buttons are still drawn, dead.
+    auto dead = [](OfficeButton& button) -> SceneObject& {
+        button.object().picture()->deadWhenHidden = true;
+        return button.object();
+    };
+    dead(addButtonScript<LeftDoorButtonClickListener>(doorButtons, "LeftDoorButton", {400, 420, 110, 110},
+                                                      "Images/Office/door button", gc))
         .setRole(ControlRole::LeftDoor);
-    addButtonScript<LeftLightButtonClickListener>(doorButtons, "LeftLightButton", {400, 570, 110, 110},
-                                                  "Images/Office/light button", gc)
-        .object()
+    dead(addButtonScript<LeftLightButtonClickListener>(doorButtons, "LeftLightButton", {400, 570, 110, 110},
+                                                       "Images/Office/light button", gc))
         .setRole(ControlRole::LeftLight);
-    addButtonScript<RightDoorButtonClickListener>(doorButtons, "RightDoorButton", {kOfficeWidth - 510, 420, 110, 110},
-                                                  "Images/Office/door button", gc)
-        .object()
+    dead(addButtonScript<RightDoorButtonClickListener>(
+             doorButtons, "RightDoorButton", {kOfficeWidth - 510, 420, 110, 110}, "Images/Office/door button", gc))
         .setRole(ControlRole::RightDoor);
-    addButtonScript<RightLightButtonClickListener>(doorButtons, "RightLightButton", {kOfficeWidth - 510, 570, 110, 110},
-                                                   "Images/Office/light button", gc)
-        .object()
+    dead(addButtonScript<RightLightButtonClickListener>(
+             doorButtons, "RightLightButton", {kOfficeWidth - 510, 570, 110, 110}, "Images/Office/light button", gc))
         .setRole(ControlRole::RightLight);
 
     // The darkness of the blackout covers the office but not the clock, the recharge
@@ -206,7 +209,9 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     SceneObject& hud = addObject(root, "HUD", {});
     hud.layer = layer::kHud;
     hud.space = Space::Screen;
-    gc.TextTime = addTextObject(hud, "TextTime", {1600, 30, 290, 70}, "", 52).text();
+    SceneObject& clock = addTextObject(hud, "TextTime", {1600, 30, 290, 70}, "", 52);
+    clock.layer = layer::kComputer;  // over the open monitor, as the energy beside the charge button is
+    gc.TextTime = clock.text();
     gc.TextTime->align = TextAlign::Right;
     // Right of the energy readout, where the recorded calls say it is.
     SceneObject& charge = addButtonObject(hud, "ChargeButton", {270, 20, 250, 100}, "Images/Office/charge button");
@@ -218,7 +223,10 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     transcript.setRole(ControlRole::Transcript);
     CallTextScript& callText = transcript.addScript<CallTextScript>();
     callText.gameController = &gc;
-    callText.text = addTextObject(transcript, "TranscriptText", {24, 56, 472, 420}, "", 24).text();
+    // Between the header and the bottom strip, the tab that is all a shut panel shows; a
+    // long call scrolls there.
+    callText.text = addTextObject(transcript, "TranscriptText", {24, 56, 472, 380}, "", 24).text();
+    callText.text->scrolls = true;
 
     // Enemies seen from the office, the darkness over the doorways and the attack pictures,
     // which cover everything but the monitor and the computer.
@@ -249,7 +257,8 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
             addPictureObject(enemies, bird.name, {0, 0, kLogicalWidth, kLogicalHeight}, "Images/Attacks/" + bird.name);
         attack.space = Space::Screen;
         attack.layer = layer::kAttack;
-        attack.blocksTaps = true;  // the office under the attack picture is out of reach
+        attack.blocksTaps = true;                            // the office under the attack picture is out of reach
+        attack.addAnimator().present(AnimationKind::Lunge);  // the bird lunges in
         AudioPlayer& scream = attack.addAudio();
         scream.clip = engine.loadClip("audio/enemy voice/" + bird.name + " scream");
         scream.playOnStart = true;
@@ -263,6 +272,9 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     SceneObject& computer = addObject(root, "computer", {});
     computer.layer = layer::kComputer;
     gc.computer = &computer;
+    // The office's fan and mains hum under the night, until the power or the night ends.
+    computer.cues.push_back(
+        Cue::loop(engine.loadClip("audio/front/office ambience"), AudioBus::Effects, [&gc] { return !gc.isGameOver; }));
     gc.TextEnergy = addTextObject(computer, "TextEnergy", {40, 30, 300, 70}, "100%", 52).text();
     SceneObject& monitorButton =
         addButtonObject(computer, "MonitorButton", {610, 975, 700, 90}, "Images/Office/monitor button");
@@ -277,6 +289,9 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
         addPictureObject(root, "VictoryScreen", {0, 0, kLogicalWidth, kLogicalHeight}, "Images/Office/victory");
     victory.blocksTaps = true;
     victory.layer = layer::kScreens;
+    // Six o'clock strikes, then the fanfare.
+    victory.cues.push_back(Cue::sound(engine.loadClip("audio/front/win chime"), AudioBus::Effects));
+    victory.cues.push_back(Cue::sound(engine.loadClip("audio/front/win fanfare"), AudioBus::Music, 1.0));
     addTextObject(victory, "Title", {560, 380, 800, 160}, "06:00 AM", 120).text()->align = TextAlign::Center;
     SceneObject& won =
         addButtonObject(victory, "CloseLevelButton", {760, 820, 400, 110}, "Images/Office/continue button");

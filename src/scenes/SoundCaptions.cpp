@@ -18,6 +18,9 @@ constexpr SoundCaption kCaptions[] = {
     {"audio/scare noise/scare noise4", "ui.caption.movement"},
     {"audio/scare noise/scare noise5", "ui.caption.movement"},
     {"audio/scare noise/scare noise6", "ui.caption.movement"},
+    // The front end's own sounds of the 6 AM win.
+    {"audio/front/win chime", "ui.caption.chime"},
+    {"audio/front/win fanfare", "ui.caption.fanfare"},
 };
 
 }  // namespace

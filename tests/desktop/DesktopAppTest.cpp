@@ -225,6 +225,58 @@ TEST(DesktopKeys, arrowsMoveAVisibleFocusOverReachableButtonsAndEnterPressesIt) 
     EXPECT_EQ(rig.engine().activeSceneName(), "MenuExtras");
 }
 
+TEST(DesktopMouse, theWheelScrollsAnOpenTranscriptTooLongForItsPanelAndNeverLooksAround) {
+    DesktopRig rig;
+    rig.start("Night1");
+    SceneObject& text = rig.at("HUD/Transcript/TranscriptText");
+    std::string call;
+    for (int line = 0; line < 60; ++line) call += "A line of the call that runs on and on. ";
+    text.text()->text = call;
+    rig.key(SDL_SCANCODE_T);
+    rig.seconds(0.5);
+    const float rest = rig.at("Main Camera").position.x;
+    const auto scrolled = [&] { return rig.app().screen().scrolls().offset(text); };
+    auto wheel = [&](Vec2 logical, float notches) {
+        const Vec2 w = rig.window(logical);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        e.wheel.mouseX = static_cast<Sint32>(w.x);
+        e.wheel.mouseY = static_cast<Sint32>(w.y);
+        rig.app().handleEvent(e);
+        rig.frame();
+    };
+    const DesktopRig::Frame before = rig.capture();
+    wheel(text.screenRect().center(), -2);
+    EXPECT_GT(scrolled(), 0) << "turned toward the player, the text moves up";
+    const DesktopRig::Frame after = rig.capture();
+    EXPECT_GT(rig.differing(before, after, text.screenRect()), 0);
+    wheel(text.screenRect().center(), 5);
+    EXPECT_EQ(scrolled(), 0);
+    wheel({200, 900}, -2);  // away from the transcript: nothing scrolls
+    EXPECT_EQ(scrolled(), 0);
+    EXPECT_EQ(rig.at("Main Camera").position.x, rest);
+    EXPECT_TRUE(rig.at("HUD/Transcript").animator()->getBool("IsOpen")) << "and the panel stays open";
+}
+
+TEST(DesktopCaptions, aCaptionInTheOfficeLeavesTheMonitorButtonInSight) {
+    DesktopRig rig;
+    rig.start("Night1");
+    desktop::DesktopPrefs o = rig.app().prefs();
+    o.captions = true;
+    rig.app().setOptions(o);
+    rig.seconds(5);  // past the night's card
+    const Rect button = rig.at("computer/MonitorButton").screenRect();
+    const DesktopRig::Frame before = rig.capture();
+    rig.key(SDL_SCANCODE_A);  // the left door slams: a caption
+    rig.frame();
+    ASSERT_FALSE(rig.app().caption().empty());
+    const DesktopRig::Frame after = rig.capture();
+    EXPECT_EQ(rig.differing(before, after, button), 0);
+    EXPECT_GT(rig.differing(before, after, {button.x, button.y - 100, button.w, 100}), 0) << "it shows just above";
+}
+
 // --- House advertisements ---------------------------------------------------------------
 
 TEST(HouseAdvertisements, theCardTakesEveryTapAndKeyUntilItsCloseButtonIsTapped) {
@@ -252,6 +304,8 @@ TEST(HouseAdvertisements, theCardTakesEveryTapAndKeyUntilItsCloseButtonIsTapped)
 TEST(HouseAdvertisements, aBannerIsDrawnAtItsAnchorOnceItHasLoaded) {
     DesktopRig rig;
     rig.start("Night1");
+    // The night's card has faded before the first look.
+    rig.seconds(present::CuePlayer::kCardIn + present::CuePlayer::kCardHold + present::CuePlayer::kCardOut);
     const DesktopRig::Frame before = rig.capture();
     auto banner = rig.adUnit().createBanner("test banner", BannerAnchor::BottomCenter);
     banner->load({});

@@ -97,6 +97,60 @@ TEST_F(Mixer, theOptionsVolumesScaleTheMusicAndEffectsBusesApartAndReachSounding
     EXPECT_EQ(audio->volumeOf(2), MIX_MAX_VOLUME);
 }
 
+// Four seconds of a mono 16-bit tone at `rate`, as a WAV file.
+void writeTone(const std::filesystem::path& file, int rate) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const int frames = 4 * rate;
+    const auto bytes = static_cast<std::uint32_t>(frames * 2);
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(bytes);
+    for (int i = 0; i < rate; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * ((i / 20) % 2 ? 1 : -1))));
+}
+
+TEST_F(Mixer, mixesAt44100HzSoTheFrontEndsSoundsAreNeverDownSampledAndTheGamesStillPlay) {
+    EXPECT_EQ(audio->mixRate(), 44100);
+    class Tones : public FileResources {
+    public:
+        using FileResources::FileResources;
+        std::filesystem::path dir;
+        std::filesystem::path soundFile(std::string_view path) const override {
+            if (path.starts_with("tone/")) return dir / (std::string(path.substr(5)) + ".wav");
+            return FileResources::soundFile(path);
+        }
+    };
+    Tones tones{defaultAssetRoots()};
+    tones.dir = std::filesystem::temp_directory_path() / ("qm-tones-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(tones.dir);
+    writeTone(tones.dir / "44100.wav", 44100);
+    writeTone(tones.dir / "22050.wav", 22050);
+    audio.reset();
+    audio = std::make_unique<MixerAudio>(tones, err);
+    // The call first: decoding and up-sampling it may take a while on a busy machine, and
+    // the short tones must still be sounding when they are counted.
+    send(PlayKind::OneShot, 3, kOther);  // a call as the game ships it
+    send(PlayKind::OneShot, 1, "tone/44100");
+    send(PlayKind::OneShot, 2, "tone/22050");
+    EXPECT_EQ(audio->voicesOf(1), 1);
+    EXPECT_EQ(audio->voicesOf(2), 1);
+    EXPECT_EQ(audio->voicesOf(3), 1);
+    EXPECT_EQ(err.str(), "");
+    audio.reset();
+    std::filesystem::remove_all(tones.dir);
+}
+
 TEST_F(Mixer, aMissingOrBrokenSoundPlaysNothingAndIsToldOnce) {
     class Broken : public FileResources {
     public:

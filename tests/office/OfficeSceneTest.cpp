@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "OfficeFixture.h"
+#include "settings/Localization.h"
 #include "settings/Parameters.h"
 
 namespace qm::test {
@@ -141,6 +142,90 @@ TEST_F(OfficeScene, everyPictureAndSoundOfTheOfficeIsAmongTheGamesFiles) {
         if (o->audio() && path != at::kNight) {
             EXPECT_TRUE(o->audio()->clip.valid()) << path;
         }
+    }
+}
+
+// What the office tags for a front end to add of its own: nothing the game or its traces
+// hear of, everything the player sees or hears around the night.
+TEST_F(OfficeScene, theClockAndTheEnergyShowOverTheOpenMonitorButUnderTheAttack) {
+    startNight();
+    press(at::kMonitorButton);
+    ASSERT_TRUE(shown(at::kCamMenu));
+    const int monitor = object(at::kCamMenu).effectiveLayer();
+    for (const char* readout : {at::kClockText, at::kEnergyText}) {
+        SCOPED_TRACE(readout);
+        EXPECT_TRUE(shown(readout));
+        EXPECT_GT(object(readout).effectiveLayer(), monitor);
+        EXPECT_LT(object(readout).effectiveLayer(), object(at::enemy("Garry")).effectiveLayer());
+    }
+}
+
+TEST_F(OfficeScene, theMapMarksTheCameraBeingWatchedAndNoOther) {
+    startNight();
+    press(at::kMonitorButton);
+    for (const std::string& watched : {std::string("1-A"), std::string("3-B"), std::string("4-C")}) {
+        SCOPED_TRACE(watched);
+        press(at::roomButton(watched));
+        runUntil(now() + kFrame);
+        for (const std::string& room : cameraRooms()) {
+            const Button& b = *object(at::roomButton(room)).button();
+            ASSERT_TRUE(b.marked) << room;
+            EXPECT_EQ(b.marked(), room == watched) << room;
+        }
+    }
+}
+
+TEST_F(OfficeScene, theDoorButtonsLookDeadWhileHiddenTheBirdsLungeAndTheTranscriptScrolls) {
+    startNight();
+    for (const char* button :
+         {at::kLeftDoorButton, at::kRightDoorButton, at::kLeftLightButton, at::kRightLightButton}) {
+        EXPECT_TRUE(object(button).picture()->deadWhenHidden) << button;
+    }
+    for (const char* bird : {"Bert", "Ronald", "Polly", "Garry"}) {
+        ASSERT_NE(object(at::enemy(bird)).animator(), nullptr) << bird;
+        EXPECT_EQ(object(at::enemy(bird)).animator()->kind, AnimationKind::Lunge) << bird;
+    }
+    const SceneObject& text = object(at::kTranscriptText);
+    EXPECT_TRUE(text.text()->scrolls);
+    const Rect box = text.screenRect(), panel = object(at::kTranscript).screenRect();
+    EXPECT_LE(box.y + box.h, panel.y + panel.h - 64) << "off the strip that a shut panel shows";
+}
+
+TEST_F(OfficeScene, theWinRingsAChimeThenAFanfareAndTheAmbienceHumsUntilTheNightEnds) {
+    startNight();
+    const std::vector<Cue>& win = object(at::kVictory).cues;
+    ASSERT_EQ(win.size(), 2u);
+    EXPECT_EQ(win[0].clip.path, "audio/front/win chime");
+    EXPECT_EQ(win[1].clip.path, "audio/front/win fanfare");
+    EXPECT_GT(win[1].delay, win[0].delay) << "the fanfare follows the chime";
+    EXPECT_EQ(win[1].bus, AudioBus::Music);
+
+    const std::vector<Cue>& office = object(at::kComputer).cues;
+    ASSERT_EQ(office.size(), 1u);
+    EXPECT_EQ(office[0].kind, Cue::Kind::Loop);
+    EXPECT_EQ(office[0].clip.path, "audio/front/office ambience");
+    ASSERT_TRUE(office[0].holds);
+    EXPECT_TRUE(office[0].holds());
+    runUntil(359);
+    ASSERT_TRUE(shown(at::kVictory));
+    EXPECT_FALSE(office[0].holds()) << "silent once the night is won";
+    for (const PlayRecord& r : driver->plays()) EXPECT_FALSE(r.clip.starts_with("audio/front/")) << r.clip;
+}
+
+TEST_F(OfficeScene, everyNightOfTheGameOpensOnACardBearingItsName) {
+    const std::pair<const char*, const char*> cards[] = {{"Night1", "ui.card.night1"},
+                                                         {"Night4", "ui.card.night4"},
+                                                         {"Night7", "ui.card.night7"},
+                                                         {"EndlessNight", "ui.card.endless"},
+                                                         {"CustomNightmare", "ui.card.custom"}};
+    for (const auto& [scene, key] : cards) {
+        SCOPED_TRACE(scene);
+        startGameScene(scene);
+        const std::vector<Cue>& cues = engine->root()->cues;
+        ASSERT_EQ(cues.size(), 1u);
+        EXPECT_EQ(cues[0].kind, Cue::Kind::Card);
+        EXPECT_EQ(cues[0].textKey, key);
+        EXPECT_FALSE(Parameters::Localization().localize(key).empty());
     }
 }
 

@@ -1,5 +1,6 @@
-// The draw items of a scene: what is drawn and in which order, and the animations its
-// builder tags (a door slide, a transcript slide, a flicker).
+// The draw items of a scene: what is drawn and in which order, and the looks its builder
+// tags (a door slide, a transcript slide, a flicker, a lunge, a marked button, a dead
+// control's face, a text that scrolls in its box).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,8 @@
 namespace qm::present {
 namespace {
 
-// Every picture is a texture of the asked size; every text 10 pixels per character.
+// Every picture is a texture of the asked size; every text 10 pixels per character and
+// one font size per line.
 class FakeTextures : public RasterSource {
 public:
     std::optional<RasterInfo> picture(const SceneObject&, const std::string& path, int w, int h) override {
@@ -28,8 +30,17 @@ public:
         RasterInfo t;
         t.handle = std::hash<std::string>()(key.text);
         t.width = static_cast<int>(key.text.size()) * 10;
-        t.height = key.pixelSize;
+        t.height = key.pixelSize * lines(key);
         return t;
+    }
+    std::optional<TextMetrics> layout(const TextKey& key) override {
+        TextMetrics m;
+        m.height = key.pixelSize * lines(key);
+        m.lines.resize(static_cast<std::size_t>(lines(key)));
+        return m;
+    }
+    static int lines(const TextKey& key) {
+        return 1 + static_cast<int>(std::count(key.text.begin(), key.text.end(), '\n'));
     }
 };
 
@@ -253,6 +264,209 @@ TEST_F(Drawing, aTintAndADisabledButtonShowInTheModulation) {
     at("Wall").addButton().interactable = false;
     ASSERT_TRUE(drawn("Wall"));
     EXPECT_LT(drawn("Wall")->color >> 24, 0xffu);
+}
+
+SceneObject& placed(SceneObject& parent, const char* name, Rect r) {
+    SceneObject& o = parent.addChild(name);
+    o.position = {r.x, r.y, 0};
+    o.size = {r.w, r.h};
+    return o;
+}
+
+TEST_F(Drawing, nothingLyingOnATranscriptShowsOnItsTab) {
+    // A line in the strip that stays when the panel is shut: never drawn, open or shut.
+    placed(at("Panel"), "Footer", {20, 450, 460, 40}).addText().text = "cut in half";
+    at("Panel").animator()->setBool("IsOpen", true);
+    drawer.advance(*engine.root(), 0);
+    EXPECT_FALSE(drawn("Panel/Footer", 2));
+    EXPECT_TRUE(drawn("Panel/Words", 2)) << "what lies above the strip shows";
+    ASSERT_TRUE(drawn("Panel"));
+    EXPECT_EQ(drawn("Panel")->dst, (PixelRect{300, 50, 250, 250})) << "the panel's own picture is whole";
+    at("Panel").animator()->setBool("IsOpen", false);
+    play(0.15);
+    EXPECT_FALSE(drawn("Panel/Footer", 2)) << "nor while it slides";
+}
+
+TEST_F(Drawing, aLungeZoomsInWithAShakeOverItsFirstMomentsAndThenHoldsItsRectangle) {
+    SceneObject& bird = placed(*engine.root(), "Bird", {0, 0, 1920, 1080});
+    bird.addPicture().path = "bird";
+    bird.addAnimator().present(AnimationKind::Lunge);
+    bird.hide();
+    play(1);
+    EXPECT_FALSE(drawn("Bird"));
+    const PixelRect full{0, 0, 960, 540};
+    for (int showing = 0; showing < 2; ++showing) {  // each time it shows, it lunges again
+        SCOPED_TRACE(showing);
+        bird.show();
+        std::vector<PixelRect> looks;
+        for (int frame = 0; frame * 1.0 / 60 < SceneDrawer::kLungeSeconds; ++frame) {
+            drawer.advance(*engine.root(), 1.0 / 60);
+            const auto d = drawn("Bird");
+            ASSERT_TRUE(d);
+            looks.push_back(d->dst);
+        }
+        EXPECT_LT(looks.front().w, full.w * 2 / 3) << "it comes from further away";
+        EXPECT_GT(looks.back().w, looks.front().w);
+        std::vector<int> centres;
+        for (const PixelRect& r : looks) centres.push_back(r.x + r.w / 2);
+        std::sort(centres.begin(), centres.end());
+        EXPECT_GT(std::unique(centres.begin(), centres.end()) - centres.begin(), 3) << "it shakes";
+        drawer.advance(*engine.root(), 1.0 / 60);
+        ASSERT_TRUE(drawn("Bird"));
+        EXPECT_EQ(drawn("Bird")->dst, full) << "then it holds still where it belongs";
+        play(1);
+        EXPECT_EQ(drawn("Bird")->dst, full);
+        bird.hide();
+        play(0.1);
+    }
+}
+
+TEST_F(Drawing, aLungeFlashesAndReducedFlashingSoftensTheFlashToASwell) {
+    SceneObject& bird = placed(*engine.root(), "Bird", {0, 0, 1920, 1080});
+    bird.addPicture().path = "bird";
+    bird.addAnimator().present(AnimationKind::Lunge);
+    struct Case {
+        bool reduced;
+        int firstAtLeast, peakAtMost, stepAtMost;
+    };
+    const Case cases[] = {{false, 200, 255, 255}, {true, 0, 80, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reduced ? "reduced flashing" : "full flashing");
+        drawer.setReducedFlashing(c.reduced);
+        bird.hide();
+        play(0.1);
+        bird.show();
+        std::vector<int> alphas;
+        for (int frame = 0; frame < 60; ++frame) {
+            drawer.advance(*engine.root(), 1.0 / 60);
+            const auto flash = drawn("Bird", 7);
+            alphas.push_back(flash ? static_cast<int>(flash->color >> 24) : 0);
+            if (flash) {
+                EXPECT_EQ(flash->dst, (PixelRect{0, 0, 960, 540})) << "over the whole picture";
+            }
+        }
+        EXPECT_GE(alphas.front(), c.firstAtLeast);
+        EXPECT_LE(*std::max_element(alphas.begin(), alphas.end()), c.peakAtMost);
+        EXPECT_GT(*std::max_element(alphas.begin(), alphas.end()), 0);
+        for (std::size_t i = 1; i < alphas.size(); ++i) EXPECT_LE(std::abs(alphas[i] - alphas[i - 1]), c.stepAtMost);
+        EXPECT_EQ(alphas.back(), 0) << "over within a second";
+    }
+}
+
+TEST_F(Drawing, aMarkedButtonIsOutlinedWhileItsConditionHolds) {
+    SceneObject& cam = placed(*engine.root(), "Cam", {1000, 800, 110, 90});
+    cam.addPicture().path = "cam";
+    bool watched = false;
+    cam.addButton().marked = [&watched] { return watched; };
+    for (unsigned part = 8; part <= 12; ++part) EXPECT_FALSE(drawn("Cam", part)) << part;
+    watched = true;
+    const auto items = draw();
+    for (unsigned part = 8; part <= 12; ++part) {
+        const DrawItem* mark = find(items, "Cam", part);
+        ASSERT_NE(mark, nullptr) << part;
+        EXPECT_TRUE((PixelRect{500, 400, 55, 45}).contains(mark->dst)) << "on the button, part " << part;
+    }
+    ASSERT_NE(find(items, "Cam", 9), nullptr);
+    EXPECT_EQ(find(items, "Cam", 9)->dst.y, 400);
+}
+
+TEST_F(Drawing, aHiddenControlsDeadFaceIsStillDrawnUnlitAtItsLayer) {
+    SceneObject& group = placed(*engine.root(), "Buttons", {0, 0, 0, 0});
+    SceneObject& face = placed(group, "Face", {400, 400, 100, 100});
+    face.addPicture().path = "face";
+    face.picture()->deadWhenHidden = true;
+    placed(group, "Plain", {600, 400, 100, 100}).addPicture().path = "plain";
+    SceneObject& shade = placed(*engine.root(), "Shade", {0, 0, 1920, 1080});
+    shade.addPicture().path = "shade";
+    shade.layer = 1;
+    at("Wall").layer = 1;  // the wall would cover the face; it is no longer under it
+
+    const auto lit = drawn("Buttons/Face");
+    ASSERT_TRUE(lit);
+    EXPECT_EQ(lit->color, 0xffffffffu);
+    face.picture()->enabled = false;  // the game's own face flip, while the buttons show
+    EXPECT_FALSE(drawn("Buttons/Face"));
+
+    group.hide();
+    const auto items = draw();
+    const DrawItem* dead = find(items, "Buttons/Face");
+    ASSERT_NE(dead, nullptr) << "drawn whatever its picture's flag says";
+    EXPECT_EQ(dead->dst, (PixelRect{200, 200, 50, 50}));
+    EXPECT_LT(dead->color & 0xffu, 0x80u) << "unlit";
+    EXPECT_EQ(dead->color >> 24, 0xffu);
+    EXPECT_EQ(find(items, "Buttons/Plain"), nullptr) << "an untagged hidden picture stays hidden";
+    EXPECT_LT(dead - items.data(), find(items, "Shade") - items.data()) << "under what a higher layer lays over it";
+}
+
+class ScrollingText : public Drawing {
+protected:
+    void SetUp() override {
+        Drawing::SetUp();
+        // Twelve lines of 20 logical pixels in a box of five: 140 pixels to scroll.
+        SceneObject& note = placed(*engine.root(), "Note", {1200, 600, 400, 110});
+        Text& t = note.addText();
+        t.fontSize = 20;
+        t.scrolls = true;
+        for (int line = 1; line <= 12; ++line) t.text += (line > 1 ? "\n" : "") + std::string("line");
+        short_ = &placed(*engine.root(), "Short", {1200, 900, 400, 110});
+        short_->addText().text = "one line";
+        short_->text()->scrolls = true;
+    }
+    const ScrollView* view(const char* path) {
+        for (const ScrollView& v : drawer.scrolls().views()) {
+            if (v.text == &at(path)) return &v;
+        }
+        return nullptr;
+    }
+    SceneObject* short_ = nullptr;
+};
+
+TEST_F(ScrollingText, showsWholeLinesOfItsBoxAndABarThatSaysWhereItIs) {
+    const auto items = draw();
+    const DrawItem* text = find(items, "Note", 2);
+    ASSERT_NE(text, nullptr);
+    // The box holds five whole lines (100 of its 110 pixels); the text is cut there.
+    EXPECT_EQ(text->dst, (PixelRect{600, 300, 200, 50}));
+    EXPECT_EQ(text->src, (PixelRect{0, 0, 200, 50}));
+    const DrawItem* track = find(items, "Note", 13);
+    const DrawItem* thumb = find(items, "Note", 14);
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(track->dst.x, 804) << "beside the box";
+    EXPECT_EQ(thumb->dst.y, 300);
+    EXPECT_LT(thumb->dst.h, track->dst.h / 2) << "five of twelve lines show";
+    EXPECT_EQ(find(items, "Short", 13), nullptr) << "a text that fits has no bar";
+    ASSERT_NE(view("Note"), nullptr);
+    EXPECT_FLOAT_EQ(view("Note")->maxOffset(), 140);
+}
+
+TEST_F(ScrollingText, scrollsByLinesWithinItsLengthSoTheLastLineShowsWhole) {
+    struct Case {
+        float to;
+        int shownFrom;  // the first line at the top of the box, from 0
+    };
+    const Case cases[] = {{20, 1}, {25, 1}, {31, 2}, {1000, 7}, {-50, 0}};
+    draw();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        drawer.scrolls().scrollTo(at("Note"), c.to);
+        draw();
+        const auto items = draw();
+        const DrawItem* text = find(items, "Note", 2);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->src.y, c.shownFrom * 10) << "a line's start";
+        EXPECT_EQ(text->dst.y, 300);
+        EXPECT_EQ(text->dst.h, 50);
+    }
+    const DrawItem* thumb = find(draw(), "Note", 14);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->dst.y, 300) << "back at the top";
+    drawer.scrolls().scrollBy(at("Note"), 1000);
+    draw();
+    const auto end = draw();
+    EXPECT_EQ(find(end, "Note", 14)->dst.y + find(end, "Note", 14)->dst.h,
+              find(end, "Note", 13)->dst.y + find(end, "Note", 13)->dst.h)
+        << "the thumb at the bottom at the end";
 }
 
 }  // namespace

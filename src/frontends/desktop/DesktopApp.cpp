@@ -261,6 +261,14 @@ void DesktopApp::decode(const SDL_Event& e) {
         presenter_->handle(present::pointerEvent(
             K::PointerMove, logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
         return;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+        float notches = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        presenter_->handle(present::wheelEvent(
+            logical(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)), notches));
+        return;
+    }
     case SDL_FINGERDOWN:
         presenter_->handle(present::pointerEvent(K::PointerDown, finger(e.tfinger), fingerId(e.tfinger.fingerId)));
         return;
@@ -298,6 +306,11 @@ void DesktopApp::decode(const SDL_Event& e) {
             stick.kind = K::PadStick;
             stick.value = static_cast<float>(e.caxis.value) / 32767.0f;
             presenter_->handle(stick);
+        } else if (axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+            present::InputEvent scroll;
+            scroll.kind = K::PadScroll;
+            scroll.value = static_cast<float>(e.caxis.value) / 32767.0f;
+            presenter_->handle(scroll);
         } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
             // A trigger is a button once pressed past half way, and again only once let go.
             bool& down = triggerDown_[axis];

@@ -193,6 +193,9 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
                     err << "quillmarsh: script line " << line.line << ": no key is called \"" << line.path << "\"\n";
                     break;
                 }
+                // The frames between are not drawn; a key acts on what the player would see (a
+                // scrolling text scrolls only where it shows).
+                app.redraw();
                 SDL_Event e{};
                 e.type = SDL_KEYDOWN;
                 e.key.keysym.scancode = code;

@@ -10,7 +10,7 @@ namespace {
 using present::Key;
 
 // Every key the game knows, with its scancode.
-constexpr std::array<std::pair<Key, SDL_Scancode>, 12> kOthers{{
+constexpr std::array<std::pair<Key, SDL_Scancode>, 16> kOthers{{
     {Key::Space, SDL_SCANCODE_SPACE},
     {Key::Enter, SDL_SCANCODE_RETURN},
     {Key::PadEnter, SDL_SCANCODE_KP_ENTER},
@@ -23,6 +23,10 @@ constexpr std::array<std::pair<Key, SDL_Scancode>, 12> kOthers{{
     {Key::Right, SDL_SCANCODE_RIGHT},
     {Key::Pad0, SDL_SCANCODE_KP_0},
     {Key::Digit0, SDL_SCANCODE_0},
+    {Key::PageUp, SDL_SCANCODE_PAGEUP},
+    {Key::PageDown, SDL_SCANCODE_PAGEDOWN},
+    {Key::Home, SDL_SCANCODE_HOME},
+    {Key::End, SDL_SCANCODE_END},
 }};
 
 int offset(Key key, Key first) { return static_cast<int>(key) - static_cast<int>(first); }

@@ -12,7 +12,7 @@ using present::PadButton;
 
 Key shifted(Key first, int by) { return static_cast<Key>(static_cast<int>(first) + by); }
 
-constexpr std::array<std::pair<std::string_view, Key>, 12> kNamed{{
+constexpr std::array<std::pair<std::string_view, Key>, 16> kNamed{{
     {"Space", Key::Space},
     {"Enter", Key::Enter},
     {"NumpadEnter", Key::PadEnter},
@@ -25,6 +25,10 @@ constexpr std::array<std::pair<std::string_view, Key>, 12> kNamed{{
     {"ArrowRight", Key::Right},
     {"Digit0", Key::Digit0},
     {"Numpad0", Key::Pad0},
+    {"PageUp", Key::PageUp},
+    {"PageDown", Key::PageDown},
+    {"Home", Key::Home},
+    {"End", Key::End},
 }};
 
 // The single character after `prefix` when `code` is prefix + one character in [first, last].

@@ -17,6 +17,7 @@ enum class AnimationKind : std::uint8_t {
     DoorSlide,        // slides up out of its rectangle while the flag is set, down while it is not
     TranscriptSlide,  // slides open while the flag is set, shut to its tab while it is not
     Flicker,          // rolls and flickers from each play of the simple animation on
+    Lunge,            // from each time it shows: zooms in with a shake and a flash, then holds still
 };
 
 class Animator {

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Cues.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Widgets.h"
 
@@ -126,6 +127,10 @@ public:
         role = r;
         roleIndex = index;
     }
+
+    // What a front end shows or plays of its own around this object (a night's card, the
+    // win's fanfare, the office's ambience); the game never hears of it.
+    std::vector<Cue> cues;
 
     // Taps: an object takes taps when it has a button, a toggle, a tap handler, or blocks
     // taps (a panel over what lies under it). Plain pictures let taps through.

@@ -21,6 +21,9 @@ struct Text {
     TextAlign align = TextAlign::Left;
     bool bold = false;
     bool wrap = true;  // wraps at the object's width
+    // Longer than its box, it scrolls there in a front end (wheel, keys, a scroll bar)
+    // instead of spilling out of it.
+    bool scrolls = false;
 };
 
 // A picture by resource path; the empty path is the empty picture. `enabled` is the
@@ -32,12 +35,17 @@ struct Picture {
     // With reduced flashing a front end fades it in and out instead of snapping it
     // (a doorway's darkness that the light blinks show and hide).
     bool softened = false;
+    // A control's face that a front end still draws, unlit, while its object is hidden,
+    // whatever `enabled` says: the blackout's door buttons look dead, not switched on.
+    bool deadWhenHidden = false;
 };
 
 class Button {
 public:
     bool interactable = true;
     std::vector<std::function<void()>> onClick;
+    // A front end marks the button while this holds (the camera being watched); unset, never.
+    std::function<bool()> marked;
 
     void addListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
     // What a tap does: runs the handlers, in the order added, only while interactable.

@@ -14,9 +14,10 @@ namespace qm::desktop {
 
 namespace {
 constexpr int kFirstChannels = 24;
-// The game's sounds are 22050 Hz, generated and voiced alike: mixing at their own rate
-// spares resampling and holds each decoded clip (a half-minute call) at half the size.
-constexpr int kMixRate = 22050;
+// The front end's own sounds (the win's chime and fanfare, the office's ambience) are
+// 44100 Hz and keep their top octave only at that rate; the game's other sounds, 22050 Hz,
+// are up-sampled once when decoded, which costs twice their memory and nothing in sound.
+constexpr int kMixRate = 44100;
 constexpr int kMaxChannels = 96;
 // The largest sound file taken; the longest phone call is about 2 MB.
 constexpr std::size_t kMaxWavBytes = 256u << 20;
@@ -205,6 +206,13 @@ void MixerAudio::setPaused(bool paused) {
     if (!open_) return;
     if (paused) Mix_Pause(-1);
     else Mix_Resume(-1);
+}
+
+int MixerAudio::mixRate() const {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!open_ || Mix_QuerySpec(&rate, &format, &channels) == 0) return 0;
+    return rate;
 }
 
 int MixerAudio::voicesOf(std::uint64_t playerId) const {

@@ -53,6 +53,8 @@ public:
     // How many of the player's voices are sounding now.
     int voicesOf(std::uint64_t playerId) const;
     int channelCount() const { return channels_; }
+    // The rate the device mixes at, in Hz; 0 while it is not open.
+    int mixRate() const;
 
 private:
     Mix_Chunk* chunk(const std::string& clip);
