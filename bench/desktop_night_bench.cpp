@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     options.ads = game.houseAds();
     options.pictures = game.resources().picturePaths();
     options.hints = false;
+    options.seed = 1;  // the same night every run
     DesktopApp app(game.engine(), game.resources(), options, quiet);
     if (!app.ok()) {
         std::cerr << app.error() << "\n";

@@ -156,11 +156,9 @@ bool HelpLayer::take(const InputEvent& e) {
         shown_ = !shown_;
         return true;
     }
-    if (shown_ && (keyDown(e, {Key::Escape}) || padDown(e, {PadButton::B}))) {
-        shown_ = false;
-        return true;
-    }
-    return false;
+    if (!shown_) return false;
+    if (keyDown(e, {Key::Escape}) || padDown(e, {PadButton::B}) || e.kind == Kind::PointerUp) shown_ = false;
+    return e.kind != Kind::KeyUp;
 }
 
 void HelpLayer::show(Overlay& overlay) const {

@@ -118,13 +118,14 @@ private:
     std::vector<const Layer*> above_;
 };
 
-// The key help: F1 (or gamepad Start) shows and hides it, Esc (or gamepad B) hides it.
-// It lets every other event through to the game.
+// The key help: F1 (or gamepad Start) shows and hides it, Esc, gamepad B or a tap hides
+// it. The game stands still under it, which takes everything else but key releases.
 class HelpLayer : public Layer {
 public:
     explicit HelpLayer(std::function<std::string()> text) : text_(std::move(text)) {}
     bool up() const override { return shown_; }
     bool take(const InputEvent& event) override;
+    bool pausesGame() const override { return shown_; }
     void show(Overlay& overlay) const override;
     void setShown(bool shown) { shown_ = shown; }
 

@@ -29,6 +29,7 @@ const char* actionOf(ControlRole role) {
     case ControlRole::Recharge: return "ui.action.recharge";
     case ControlRole::Transcript: return "ui.action.transcript";
     case ControlRole::Back: return "ui.help.back";
+    case ControlRole::Language:
     case ControlRole::None: break;
     }
     return "";
@@ -125,10 +126,13 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
     helpLayer_ = std::make_unique<HelpLayer>([this] { return helpText(); });
     scrollLayer_ = std::make_unique<ScrollLayer>(engine_, screen_->scrolls());
     cues_ = std::make_unique<CuePlayer>(backends_.audio, [this](const std::string& clip) { heard(clip); });
+    pauseLayer_ =
+        std::make_unique<PauseLayer>(engine_, *optionsLayer_, *cardLayer_, std::vector<const Layer*>{helpLayer_.get()});
     layers_.push(*cardLayer_);
     layers_.push(*optionsLayer_);
     layers_.push(*warningLayer_);
     layers_.push(*buttonLayer_);
+    layers_.push(*pauseLayer_);
     layers_.push(*helpLayer_);
     layers_.push(*scrollLayer_);
 
@@ -139,6 +143,11 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
         if (previousSceneHook_) previousSceneHook_(name, index);
         sceneStarted();
     };
+    previousLoadingHook_ = engine_.onSceneLoading;
+    engine_.onSceneLoading = [this](const std::string& name, int index) {
+        if (previousLoadingHook_) previousLoadingHook_(name, index);
+        sceneLoading(index);
+    };
     if (engine_.root()) sceneStarted();
 }
 
@@ -146,6 +155,18 @@ Presenter::~Presenter() {
     cues_.reset();
     if (engine_.audioBackend() == this) engine_.setAudioBackend(nullptr);
     engine_.onSceneStarted = previousSceneHook_;
+    engine_.onSceneLoading = previousLoadingHook_;
+    engine_.setHeld(false);
+}
+
+void Presenter::sceneLoading(int index) {
+    if (engine_.sceneKind(index) != SceneKind::Night) return;
+    std::optional<std::uint64_t> seed = setup_.seed;
+    if (!seed && setup_.freshSeed) seed = setup_.freshSeed();
+    if (!seed) return;
+    // Before the night's first script runs, so every draw of the night comes from it.
+    engine_.random().reseed(*seed);
+    nightSeed_ = seed;
 }
 
 void Presenter::sceneStarted() {
@@ -153,6 +174,7 @@ void Presenter::sceneStarted() {
     if (!root) return;
     screen_->sceneStarted(*root);
     input_->sceneStarted();
+    pauseLayer_->sceneStarted();
     scrollLayer_->sceneStarted();
     cues_->sceneStarted(*root);
     std::vector<std::string> clips = cues_->clips();
@@ -175,16 +197,23 @@ void Presenter::handle(const InputEvent& event) {
 
 void Presenter::setWindowFocus(bool focused) {
     windowFocus_ = focused;
+    if (!focused) pauseLayer_->open();
     updateFocus();
 }
 
 void Presenter::updateFocus() {
-    // The game stands still under a layer that pauses it, as it does behind another window.
-    const bool focused = windowFocus_ && !layers_.pausesGame();
-    if (focused == focused_) return;
-    focused_ = focused;
-    engine_.queueFocus(focused);
-    backends_.audio.setPaused(!focused);
+    if (windowFocus_ != engineFocus_) {
+        engineFocus_ = windowFocus_;
+        engine_.queueFocus(windowFocus_);
+    }
+    // The game stands still under a layer that pauses it, as it does behind another
+    // window, but its scripts hear nothing of it: no focus change comes from a layer.
+    const bool held = layers_.pausesGame();
+    engine_.setHeld(held);
+    const bool running = windowFocus_ && !held;
+    if (running == focused_) return;
+    focused_ = running;
+    backends_.audio.setPaused(!running);
     screen_->invalidate();
 }
 

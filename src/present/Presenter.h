@@ -5,8 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "present/HouseAds.h"
 #include "present/InputRouter.h"
 #include "present/Layers.h"
+#include "present/PauseLayer.h"
 #include "present/ScrollLayer.h"
 #include "present/Screen.h"
 
@@ -41,6 +44,11 @@ struct PresenterSetup {
     bool firstStartWarning = false;  // the flashing and loud-sounds warning until it is dismissed
     // How the player's keyboard prints a key, for the help; unset: the key's own name.
     std::function<std::string(Key)> keyLabel;
+    // Each night's random seed: this one for every night when set, so that a night plays
+    // again exactly from the same input; else a fresh one from `freshSeed` whenever a
+    // night loads (a player's nights differ); with neither the engine keeps its own.
+    std::optional<std::uint64_t> seed;
+    std::function<std::uint64_t()> freshSeed;
 };
 
 class Presenter : private AudioBackend {
@@ -55,8 +63,10 @@ public:
 
     // One decoded event: the layers over the game first, top down, then the game.
     void handle(const InputEvent& event);
-    // The window's own focus (lost, minimised, hidden). The game stands still without
-    // it, and under a layer that pauses it; the engine hears only the changes.
+    // The window's own focus (lost, minimised, hidden): the game's focus, of which the
+    // engine hears every change. Losing it in a night opens the pause menu, so the player
+    // comes back to a paused night. The game also stands still under a layer that pauses
+    // it (pause, options, help), held without a word to its scripts.
     void setWindowFocus(bool focused);
     bool gameFocused() const { return focused_; }
     // Keeps held-key and stick panning going with the real time passed (not under the card).
@@ -80,6 +90,10 @@ public:
     const OptionsPanel& optionsPanel() const { return optionsLayer_->panel(); }
     bool warningShown() const { return warningLayer_->up(); }
     bool helpShown() const { return helpLayer_->up(); }
+    bool pauseShown() const { return pauseLayer_->up(); }
+    const PauseLayer& pauseMenu() const { return *pauseLayer_; }
+    // The seed the last night started from, if the presenter gave it one.
+    std::optional<std::uint64_t> nightSeed() const { return nightSeed_; }
     bool cardUp() const { return cardLayer_->up(); }
     // The key help for the current scene: its bound keys and the general ones.
     std::string helpText() const;
@@ -89,6 +103,7 @@ public:
     InputRouter& input() { return *input_; }
 
 private:
+    void sceneLoading(int index);
     void sceneStarted();
     void updateFocus();
     void optionsChanged();
@@ -113,11 +128,15 @@ private:
     std::unique_ptr<HelpLayer> helpLayer_;
     std::unique_ptr<ScrollLayer> scrollLayer_;
     std::unique_ptr<CuePlayer> cues_;
+    std::unique_ptr<PauseLayer> pauseLayer_;
     LayerStack layers_;
     std::function<void(const std::string&, int)> previousSceneHook_;
+    std::function<void(const std::string&, int)> previousLoadingHook_;
 
     bool windowFocus_ = true;
-    bool focused_ = true;
+    bool engineFocus_ = true;  // what the engine was last told
+    bool focused_ = true;      // game time runs
+    std::optional<std::uint64_t> nightSeed_;
     double sceneStartedAt_ = 0;
     double gameTime_ = 0;  // of the last frame drawn
     std::string notice_;

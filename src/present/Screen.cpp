@@ -60,6 +60,7 @@ enum OverlayPart : std::uint64_t {
     kTitleCardText,
     kOptionRowParts = 0x80,  // eight parts per options row from here
     kBanners = 0x100,        // two parts per banner from here
+    kPanel = 0x1000,         // a layer's own panel's shapes from here
 };
 
 // Every picture and text of the tree, hidden ones included.
@@ -366,6 +367,11 @@ void Screen::addOverlay(const Overlay& overlay) {
         fill(kOptionsButtonBack, b, 0xd0181614u);
         addText(kOptionsButtonText, present::text("ui.menu.options") + "  F2", 34, {b.x, b.y + 18, b.w, b.h - 18},
                 TextAlign::Center, 0xfff0ece0u);
+    }
+    for (std::size_t i = 0; i < overlay.panel.size(); ++i) {
+        const OverlayShape& shape = overlay.panel[i];
+        if (shape.text.empty()) fill(kPanel + i, shape.rect, shape.color);
+        else addText(kPanel + i, shape.text, shape.size, shape.rect, shape.align, shape.color);
     }
     if (overlay.warning) {
         const Rect w = warningPanelRect(), d = warningDismissRect();

@@ -28,6 +28,15 @@ struct OptionsView {
     int selected = 0;
 };
 
+// A box or a text that a layer draws for itself, in logical pixels.
+struct OverlayShape {
+    Rect rect;
+    std::uint32_t color = 0;  // the box's fill, or the text's colour
+    std::string text;         // empty: a filled box
+    float size = 0;           // the text's size
+    TextAlign align = TextAlign::Center;
+};
+
 // What is drawn over the scene.
 struct Overlay {
     std::optional<Rect> focus;             // the keyboard focus, in logical pixels
@@ -40,6 +49,7 @@ struct Overlay {
     std::string titleCard;                 // the words of a night's card, when set
     float titleCardAlpha = 0;              // how much of it shows, 0..1
     bool optionsButton = false;            // the "Options" entry over the home scene
+    std::vector<OverlayShape> panel;       // a layer's own panel (the pause menu), under the rest
     std::optional<OptionsView> options;    // the options panel, when open
     bool warning = false;                  // the first-start warning, until dismissed
     std::vector<Rect> banners;             // house banners on the screen

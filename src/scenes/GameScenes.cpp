@@ -60,25 +60,26 @@ SceneBuilder withCard(SceneBuilder build, std::string cardKey) {
 struct GameScene {
     const char* name;
     SceneBuilder (*builder)();
+    SceneKind kind = SceneKind::Other;
 };
 constexpr GameScene kScenes[] = {
     {"StartScene", [] { return SceneBuilder(buildStartScene); }},
-    {"Night1", [] { return withCard(nightScene<Night1>(addFool), "ui.card.night1"); }},
-    {"Night2", [] { return withCard(nightScene<Night2>(), "ui.card.night2"); }},
-    {"Night3", [] { return withCard(nightScene<Night3>(addSuit), "ui.card.night3"); }},
-    {"Night4", [] { return withCard(nightScene<Night4>(), "ui.card.night4"); }},
-    {"Night5", [] { return withCard(nightScene<Night5>(addGhost), "ui.card.night5"); }},
-    {"Night6", [] { return withCard(nightScene<Night6>(addBreakIn), "ui.card.night6"); }},
-    {"Night7", [] { return withCard(nightScene<Night7>(), "ui.card.night7"); }},
-    {"EndlessNight", [] { return withCard(buildEndlessNightScene, "ui.card.endless"); }},
-    {"CustomNightmare", [] { return withCard(buildCustomNightmareScene, "ui.card.custom"); }},
+    {"Night1", [] { return withCard(nightScene<Night1>(addFool), "ui.card.night1"); }, SceneKind::Night},
+    {"Night2", [] { return withCard(nightScene<Night2>(), "ui.card.night2"); }, SceneKind::Night},
+    {"Night3", [] { return withCard(nightScene<Night3>(addSuit), "ui.card.night3"); }, SceneKind::Night},
+    {"Night4", [] { return withCard(nightScene<Night4>(), "ui.card.night4"); }, SceneKind::Night},
+    {"Night5", [] { return withCard(nightScene<Night5>(addGhost), "ui.card.night5"); }, SceneKind::Night},
+    {"Night6", [] { return withCard(nightScene<Night6>(addBreakIn), "ui.card.night6"); }, SceneKind::Night},
+    {"Night7", [] { return withCard(nightScene<Night7>(), "ui.card.night7"); }, SceneKind::Night},
+    {"EndlessNight", [] { return withCard(buildEndlessNightScene, "ui.card.endless"); }, SceneKind::Night},
+    {"CustomNightmare", [] { return withCard(buildCustomNightmareScene, "ui.card.custom"); }, SceneKind::Night},
     {"MenuExtras", [] { return SceneBuilder(buildMenuExtrasScene); }},
 };
 
 }  // namespace
 
 void registerGameScenes(Engine& engine) {
-    for (const GameScene& scene : kScenes) engine.addScene(scene.name, scene.builder());
+    for (const GameScene& scene : kScenes) engine.addScene(scene.name, scene.builder(), scene.kind);
     // The hub: the game opens on it and every other scene goes back to it.
     engine.setHomeScene("StartScene");
 }

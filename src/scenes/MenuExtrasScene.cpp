@@ -35,6 +35,7 @@ void buildMenuExtrasScene(SceneObject& root, Engine&) {
 
     SceneObject& list = addPictureObject(root, "Language", {1460, 40, 420, 90}, "Images/MainMenu/language list");
     list.blocksTaps = true;  // a finger on it reaches the list, not what lies under it
+    list.setRole(ControlRole::Language);
     Dropdown& dropdown = list.addDropdown();
     for (std::string_view language : languageNames()) dropdown.options.emplace_back(language);
     extras.dropdown = &dropdown;

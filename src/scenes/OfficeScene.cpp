@@ -259,6 +259,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
         attack.layer = layer::kAttack;
         attack.blocksTaps = true;                            // the office under the attack picture is out of reach
         attack.addAnimator().present(AnimationKind::Lunge);  // the bird lunges in
+        attack.finalScreen = true;
         AudioPlayer& scream = attack.addAudio();
         scream.clip = engine.loadClip("audio/enemy voice/" + bird.name + " scream");
         scream.playOnStart = true;
@@ -288,6 +289,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     SceneObject& victory =
         addPictureObject(root, "VictoryScreen", {0, 0, kLogicalWidth, kLogicalHeight}, "Images/Office/victory");
     victory.blocksTaps = true;
+    victory.finalScreen = true;
     victory.layer = layer::kScreens;
     // Six o'clock strikes, then the fanfare.
     victory.cues.push_back(Cue::sound(engine.loadClip("audio/front/win chime"), AudioBus::Effects));
@@ -306,6 +308,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     SceneObject& endScreen = addObject(root, "endScreen", {0, 0, kLogicalWidth, kLogicalHeight});
     endScreen.addPicture();
     endScreen.blocksTaps = true;
+    endScreen.finalScreen = true;
     endScreen.layer = layer::kScreens;
     SceneObject& lost =
         addButtonObject(endScreen, "CloseLevelButton", {760, 940, 400, 110}, "Images/Office/continue button");

@@ -46,6 +46,7 @@ SceneObject& addLabelledButton(SceneObject& parent, std::string name, Rect rect,
 void addLanguageList(SceneObject& parent, Rect rect) {
     SceneObject& list = addPictureObject(parent, "Language", rect, "Images/MainMenu/language list");
     list.blocksTaps = true;  // a finger on it reaches the list, not what lies under it
+    list.setRole(ControlRole::Language);
     Dropdown& dropdown = list.addDropdown();
     for (std::string_view name : languageNames()) dropdown.options.emplace_back(name);
 }
@@ -103,6 +104,11 @@ void buildDifficultyPanel(SceneObject& root, StartSceneController& controller) {
         const int passes = b.passes;
         button.button()->addListener([&controller, passes] { controller.SelectDifficultyLevel(passes); });
     }
+    // Last, below the panel: back to the menu. The chosen night stays in selectedNight,
+    // which nothing reads before a night button sets it again.
+    SceneObject& back = addLabelledButton(panel, "Back", {750, 820, kEntryWidth, kEntryHeight}, "ui.common.back");
+    back.setRole(ControlRole::Back);
+    back.button()->addListener([&panel] { panel.hide(); });
 }
 
 void buildNewspaper(SceneObject& root, StartSceneController& controller) {
@@ -114,6 +120,14 @@ void buildNewspaper(SceneObject& root, StartSceneController& controller) {
     SceneObject& start =
         addButtonObject(newspaper, "StartNightButton", {1500, 900, 360, 130}, "Images/MainMenu/newspaper button");
     start.button()->addListener([&controller] { controller.StartNight(); });
+    // Back a step, to the difficulty panel over the menu. The banner the page removed
+    // stays away: the menu asks for it once a visit.
+    SceneObject& back = addLabelledButton(newspaper, "Back", {1500, 790, 360, kEntryHeight}, "ui.common.back");
+    back.setRole(ControlRole::Back);
+    back.button()->addListener([&controller] {
+        controller.newspaper->hide();
+        controller.DifficultyButtons->show();
+    });
 }
 
 // One row of the custom-night panel: the enemy's (or the toys') picture, its toggle and,

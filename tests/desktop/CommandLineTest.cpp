@@ -18,7 +18,9 @@ const Accepted kAccepted[] = {
          EXPECT_EQ(l.mode, RunMode::Play);
          EXPECT_FALSE(l.fullscreen.has_value());
          EXPECT_FALSE(l.dev);
+         EXPECT_FALSE(l.seed.has_value());
      }},
+    {{"--seed", "18446744073709551615"}, [](const CommandLine& l) { EXPECT_EQ(l.seed, 18446744073709551615ull); }},
     {{"--fullscreen", "--dev"},
      [](const CommandLine& l) {
          EXPECT_EQ(l.fullscreen, true);
@@ -42,6 +44,8 @@ const Accepted kAccepted[] = {
          EXPECT_EQ(l.width, 1280);
          EXPECT_EQ(l.height, 720);
      }},
+    {{"--screenshot", "out.png", "--scene", "Night1", "--seed", "0"},
+     [](const CommandLine& l) { EXPECT_EQ(l.seed, 0u); }},
 };
 
 class CommandLineAccepts : public ::testing::TestWithParam<Accepted> {};
@@ -66,6 +70,11 @@ const Refused kRefused[] = {
     {{"--frames"}, "--frames"},
     {{"--frames", "0"}, "--frames"},
     {{"--renderer", "vulkan"}, "vulkan"},
+    {{"--seed"}, "--seed"},
+    {{"--seed", "-1"}, "-1"},
+    {{"--seed", "18446744073709551616"}, "18446744073709551616"},
+    {{"--seed", "12abc"}, "12abc"},
+    {{"--seed", ""}, "--seed"},
     {{"--screenshot", "a.png"}, "--scene"},
     {{"--scene", "Night1"}, "--screenshot"},
     {{"--screenshot", "a.png", "--scene", "Night1", "--size", "12x12"}, "--size"},

@@ -320,7 +320,7 @@ TEST(HouseAdvertisements, aBannerIsDrawnAtItsAnchorOnceItHasLoaded) {
 
 class FocusLoss : public ::testing::TestWithParam<std::pair<SDL_WindowEventID, SDL_WindowEventID>> {};
 
-TEST_P(FocusLoss, pausesGameTimeUntilItComesBack) {
+TEST_P(FocusLoss, pausesGameTimeAndTheNightComesBackPaused) {
     DesktopRig rig;
     rig.start("Night1");
     for (int i = 0; i < 30; ++i) rig.app().step(1.0 / 60);
@@ -332,6 +332,11 @@ TEST_P(FocusLoss, pausesGameTimeUntilItComesBack) {
     EXPECT_EQ(rig.app().gameClock(), before);
     EXPECT_EQ(rig.at("HUD/TextTime").text()->text, clock);
     rig.windowEvent(GetParam().second);
+    // Back in the window, the night waits behind its pause menu until the player resumes.
+    rig.app().step(1.0 / 60);
+    EXPECT_TRUE(rig.app().presenter().pauseShown());
+    EXPECT_EQ(rig.engine().time(), before);
+    rig.key(SDL_SCANCODE_ESCAPE);
     rig.app().step(1.0 / 60);
     rig.app().step(1.0 / 60);
     EXPECT_GT(rig.engine().time(), before);

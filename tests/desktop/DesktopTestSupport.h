@@ -32,8 +32,9 @@ class DesktopRig {
 public:
     static constexpr double kDt = 1.0 / 60.0;
 
+    // Every night from seed 1 unless `seed` says otherwise (none: a fresh seed each night).
     explicit DesktopRig(Resources* resources = nullptr, int width = 1280, int height = 720,
-                        bool firstStartWarning = false)
+                        bool firstStartWarning = false, std::optional<std::uint64_t> seed = 1)
         : files_(defaultAssetRoots()), resources_(resources ? *resources : files_) {
         session_.emplace(SessionSetup{
             .resources = resources_,
@@ -51,6 +52,7 @@ public:
         options.captions = soundCaptions();
         options.hints = false;
         options.firstStartWarning = firstStartWarning;
+        options.seed = seed;
         options.pictures = files_.picturePaths();
         options.ads = {session_->offlineAdUnit(), session_->offlinePlacement()};
         app_ = std::make_unique<desktop::DesktopApp>(*engine_, resources_, options, errors);
@@ -61,6 +63,13 @@ public:
     }
 
     Engine& engine() { return *engine_; }
+    const std::vector<AnalyticsEvent>& events() const { return analytics_.events; }
+    // The game's settings as stored: key and value, in order.
+    std::vector<std::pair<std::string, StoredValue>> stored() const {
+        std::vector<std::pair<std::string, StoredValue>> out;
+        for (const StoredEntry& e : store_.entries()) out.emplace_back(e.key, e.value);
+        return out;
+    }
     OfflineAdUnitSdk& adUnit() { return *session_->offlineAdUnit(); }
     desktop::DesktopApp& app() { return *app_; }
     SceneObject& at(const std::string& path) {

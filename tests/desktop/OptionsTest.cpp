@@ -23,13 +23,6 @@ std::optional<std::string_view> captionFor(std::string_view clip) { return prese
 
 int rowOf(OptionRow r) { return static_cast<int>(r); }
 
-// The game's settings as stored: key and value, in order.
-std::vector<std::pair<std::string, StoredValue>> stored(DesktopRig& rig) {
-    std::vector<std::pair<std::string, StoredValue>> out;
-    for (const StoredEntry& e : rig.engine().services().store->entries()) out.emplace_back(e.key, e.value);
-    return out;
-}
-
 TEST(Captions, theTellingSoundsHaveALineAndTheOthersNone) {
     EXPECT_EQ(captionFor("audio/enemy voice/polly run"), "ui.caption.pollyRuns");
     EXPECT_EQ(captionFor("audio/enemy voice/polly move"), "ui.caption.servo");
@@ -75,7 +68,7 @@ TEST(OptionsPanel, f2OpensItTheArrowsChangeTheOptionsAndTheGameStandsStillMeanwh
     DesktopRig rig;
     rig.start("StartScene");
     rig.frames(3);
-    const auto settingsBefore = stored(rig);
+    const auto settingsBefore = rig.stored();
     rig.key(SDL_SCANCODE_F2);
     ASSERT_TRUE(rig.app().optionsOpen());
     const double clock = rig.app().gameClock();
@@ -105,7 +98,7 @@ TEST(OptionsPanel, f2OpensItTheArrowsChangeTheOptionsAndTheGameStandsStillMeanwh
     EXPECT_EQ(rig.engine().activeSceneName(), "StartScene");  // Esc closed the panel, nothing else
     rig.frames(5);
     EXPECT_GT(rig.app().gameClock(), clock);
-    EXPECT_EQ(stored(rig), settingsBefore);  // the game's settings store is untouched
+    EXPECT_EQ(rig.stored(), settingsBefore);  // the game's settings store is untouched
 }
 
 TEST(OptionsPanel, theMenusButtonOpensItAndTheMouseWorksEveryRow) {

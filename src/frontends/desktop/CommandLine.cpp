@@ -39,6 +39,9 @@ std::string usageText() {
            "  --dev                 run in the development environment\n"
            "  --renderer NAME       software, accelerated or auto (the default)\n"
            "  --frames N            quit after N frames (for benchmarks and smoke tests)\n"
+           "  --seed N              start every night from random seed N (0 to 2^64-1), so a\n"
+           "                        night plays again the same from the same input; without\n"
+           "                        it each night starts from a fresh seed (also for screenshots)\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "\n"
@@ -89,6 +92,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--frames needs a positive number, not '" + v + "'"};
             }
             line.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return {std::nullopt, "--seed needs a number"};
+            std::uint64_t seed = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (v.empty() || ec != std::errc() || end != v.data() + v.size()) {
+                return {std::nullopt, "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'"};
+            }
+            line.seed = seed;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return {std::nullopt, "--screenshot needs a file name"};
             line.mode = RunMode::Screenshot;

@@ -1,7 +1,9 @@
 // The game's command line: play (optionally full-screen or windowed, in the development
-// environment), print help or the version, or take a screenshot of a scene headlessly.
+// environment, from a fixed seed), print help or the version, or take a screenshot of a
+// scene headlessly.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,7 +19,8 @@ struct CommandLine {
     std::optional<bool> fullscreen;  // unset: as remembered
     bool dev = false;
     RendererChoice renderer = RendererChoice::Automatic;
-    long frames = 0;  // quit after this many frames; 0 runs until the window closes
+    long frames = 0;                    // quit after this many frames; 0 runs until the window closes
+    std::optional<std::uint64_t> seed;  // every night's seed; unset: a fresh one each night
 
     // Screenshot mode.
     std::filesystem::path screenshot;

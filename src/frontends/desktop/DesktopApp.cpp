@@ -110,6 +110,14 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
     setup.hints = options_.hints;
     setup.firstStartWarning = options_.firstStartWarning;
     setup.keyLabel = printedKeyName;
+    setup.seed = options_.seed;
+    setup.freshSeed = [count = std::uint64_t{0}]() mutable {
+        // The wall clock's nanoseconds differ from run to run; the count keeps two nights
+        // loaded within one tick of it apart (the generator's seeding spreads them).
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) +
+               ++count * 0x9e3779b97f4a7c15ull;
+    };
     waitForFonts();
     presenter_ = std::make_unique<present::Presenter>(
         engine_, present::Backends{*pictures_, *texts_, *sink_, *audio_, *this, this}, std::move(setup), err_);

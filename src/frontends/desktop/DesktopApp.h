@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,8 @@ struct DesktopOptions {
     bool hints = true;                  // the "F1" reminder at the start of a scene
     bool firstStartWarning = false;     // the flashing and loud-sounds warning until it is dismissed
     std::vector<std::string> pictures;  // every picture path there is (see Screen::setCatalogue)
+    // Every night starts from this seed (`--seed`); unset, each night from a fresh one.
+    std::optional<std::uint64_t> seed;
 };
 
 class DesktopApp : private present::FrameClock, private present::OptionsKeeper {

@@ -160,6 +160,7 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
     options.pictures = std::move(setup.pictures);
     options.ads = setup.ads;
     options.captions = setup.captions;
+    options.seed = request.seed;
     DesktopApp app(engine, resources, options, err);
     if (!app.ok()) {
         err << "quillmarsh: " << app.error() << "\n";
@@ -206,7 +207,14 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
                 break;
             }
             case ScriptLine::Action::TapAt: engine.queueTap(line.point); break;
-            case ScriptLine::Action::Focus: engine.queueFocus(line.focus); break;
+            case ScriptLine::Action::Focus: {
+                // As the window's own focus: a night left this way comes back paused.
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = line.focus ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+                app.handleEvent(e);
+                break;
+            }
             }
         }
         if (app.frameAt(static_cast<double>(focused) * kScreenshotDt, false)) ++focused;

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     options.ads = game.houseAds();
     options.pictures = game.resources().picturePaths();
     options.maxFrames = line.frames;
+    options.seed = line.seed;
     options.announceFirstFrame = line.frames > 0;
     options.firstStartWarning = true;
     DesktopApp app(game.engine(), game.resources(), options, std::cerr);

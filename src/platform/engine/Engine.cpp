@@ -19,9 +19,15 @@ Engine::~Engine() {
 
 // --- Scenes -------------------------------------------------------------------------
 
-void Engine::addScene(std::string name, SceneBuilder builder) {
+void Engine::addScene(std::string name, SceneBuilder builder, SceneKind kind) {
     sceneNames_.push_back(std::move(name));
     builders_.push_back(std::move(builder));
+    kinds_.push_back(kind);
+}
+
+SceneKind Engine::sceneKind(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= kinds_.size()) return SceneKind::Other;
+    return kinds_[static_cast<std::size_t>(index)];
 }
 
 int Engine::sceneIndex(std::string_view name) const {
@@ -66,6 +72,7 @@ void Engine::switchScene(std::size_t index) {
     root_.reset();
 
     activeIndex_ = static_cast<int>(index);
+    if (onSceneLoading) onSceneLoading(sceneNames_[index], activeIndex_);
     scheduler_.setFrameTime(time_);
     root_ = std::make_unique<SceneObject>(*this, nullptr, sceneNames_[index]);
     building_ = true;
@@ -197,7 +204,7 @@ bool Engine::runFrame(double time) {
     }
     pointer_.pressedThisFrame = false;
     pointer_.releasedThisFrame = false;
-    if (!focus_) return false;  // no game time passes; taps are dropped
+    if (!focus_ || held_) return false;  // no game time passes; taps are dropped
 
     const double dt = frameStarted_ ? time - time_ : 0.0;
     frameStarted_ = true;

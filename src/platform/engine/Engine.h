@@ -28,6 +28,10 @@ class Engine;
 
 using SceneBuilder = std::function<void(SceneObject& root, Engine& engine)>;
 
+// What a scene is to a front end, told by the scene list: a night may be paused, starts
+// from a fresh random seed on a player's machine, and keeps its language as it began.
+enum class SceneKind : std::uint8_t { Other, Night };
+
 struct PointerState {
     Vec2 position;
     bool held = false;
@@ -44,8 +48,10 @@ public:
 
     // --- Scenes -------------------------------------------------------------------
     // Scenes are listed in a fixed order; a scene's index is its build index.
-    void addScene(std::string name, SceneBuilder builder);
+    void addScene(std::string name, SceneBuilder builder, SceneKind kind = SceneKind::Other);
     int sceneIndex(std::string_view name) const;  // -1 when unknown
+    SceneKind sceneKind(int index) const;         // Other for an index that is no scene
+    bool atNight() const { return root_ && sceneKind(activeIndex_) == SceneKind::Night; }
     const std::vector<std::string>& sceneNames() const { return sceneNames_; }
 
     // Asks for a scene; it is loaded at the end of the current frame (the last request of
@@ -60,17 +66,23 @@ public:
     bool atHomeScene() const { return root_ && !homeScene_.empty() && activeSceneName() == homeScene_; }
     int activeSceneIndex() const { return activeIndex_; }
     const std::string& activeSceneName() const;
+    // Called when a scene is about to be built, before any of its objects or scripts exists.
+    std::function<void(const std::string& name, int index)> onSceneLoading;
     // Called after a scene has been built and started.
     std::function<void(const std::string& name, int index)> onSceneStarted;
     // Called when a load is refused.
     std::function<void(const std::string& name)> onSceneRefused;
 
     // --- Frames -------------------------------------------------------------------
-    // Input queued since the last frame is handled first; then, with focus, update of the
-    // active scripts in scene order, due routines, the scene load, and the render hook.
-    // `time` is the frame's game time; returns false when the frame passed no game time
-    // (no focus), so the caller keeps its clock where it was.
+    // Input queued since the last frame is handled first; then, with focus and not held,
+    // update of the active scripts in scene order, due routines, the scene load, and the
+    // render hook. `time` is the frame's game time; returns false when the frame passed
+    // no game time (no focus, or held), so the caller keeps its clock where it was.
     bool runFrame(double time);
+    // Held, the game stands still exactly as without focus (focus notifications still
+    // arrive, taps are dropped), but the scripts are told nothing: a front end's pause.
+    void setHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
     double time() const { return time_; }
     std::uint64_t frameCount() const { return frame_; }
     std::function<void(Engine&)> onRender;
@@ -145,6 +157,7 @@ private:
     std::vector<std::string> sceneNames_;
     std::string homeScene_;
     std::vector<SceneBuilder> builders_;
+    std::vector<SceneKind> kinds_;
     std::unique_ptr<SceneObject> root_;
     int activeIndex_ = -1;
     std::optional<std::size_t> pendingScene_;
@@ -155,6 +168,7 @@ private:
     std::vector<InputEvent> input_;
     PointerState pointer_;
     bool focus_ = true;
+    bool held_ = false;
     double time_ = 0;
     std::uint64_t frame_ = 0;
     bool frameStarted_ = false;

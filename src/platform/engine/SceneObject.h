@@ -35,6 +35,7 @@ enum class ControlRole : std::uint8_t {
     Camera,  // roleIndex: the room's place in map order, from 0
     Recharge,
     Transcript,
+    Language,  // the scene's language list: the options panel changes the language through it
 };
 
 // Where an object's position is measured: on the logical screen, or in the world seen
@@ -123,6 +124,9 @@ public:
 
     ControlRole role = ControlRole::None;
     int roleIndex = 0;
+    // A screen that ends its scene (the attack, a night's victory or game over): a front
+    // end opens no pause menu over it.
+    bool finalScreen = false;
     void setRole(ControlRole r, int index = 0) {
         role = r;
         roleIndex = index;
