@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/SceneObject.h"
-#include "settings/Localization.h"
-#include "settings/Parameters.h"
+#include "present/Texts.h"
 
 namespace qm::present {
 
@@ -16,8 +15,6 @@ constexpr float kPanelX = 660, kPanelY = 250, kPanelW = 600, kPanelH = 580;
 constexpr float kItemW = 440, kItemH = 100, kItemTop = 420, kItemStep = 130;
 
 constexpr const char* kItemKeys[kPauseItems] = {"ui.pause.resume", "ui.pause.options", "ui.pause.quit"};
-
-std::string text(const char* key) { return std::string(Parameters::Localization().localize(key)); }
 
 bool endsTheScene(const SceneObject& o) {
     if (!o.activeInHierarchy()) return false;
