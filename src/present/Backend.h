@@ -117,6 +117,19 @@ public:
     // shows the result unless `show` is false (a capture reads it first).
     virtual SinkResult draw(const std::vector<DrawItem>& items, const CompositorPlan& plan, PixelRect viewport,
                             bool show) = 0;
+    // Every frame drawn from now on is shown through this gamma curve: each colour channel
+    // c in 0..1 becomes c^exponent, over the whole finished frame (1 leaves it as drawn). A
+    // canvas does it with an SVG feComponentTransfer filter of type "gamma".
+    virtual void setGamma(float exponent) = 0;
+};
+
+// The window or the page as a whole: whether it fills the screen. A browser allows the
+// change only inside a tap's or key's own handler, which is where the options ask for it.
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual bool fullscreen() const = 0;
+    virtual void setFullscreen(bool on) = 0;
 };
 
 // The speakers: every sound the game asks for, on the bus its player is tagged with.

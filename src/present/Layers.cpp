@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/engine/SceneObject.h"
+#include "present/KeyMap.h"
+#include "settings/Localization.h"
+#include "settings/Parameters.h"
+
 namespace qm::present {
 
 namespace {
@@ -90,10 +95,12 @@ bool OptionsLayer::take(const InputEvent& e) {
             default: break;
             }
         }
+        const OptionsState before = state();
+        OptionsState after = before;
         OptionsPanel::Result result = OptionsPanel::Result::Nothing;
-        if (key) result = panel_.key(*key, access_.options());
-        else if (e.kind == Kind::PointerUp) result = panel_.click(e.point, access_.options());
-        if (result == OptionsPanel::Result::Changed) access_.changed();
+        if (key) result = panel_.key(*key, after);
+        else if (e.kind == Kind::PointerUp) result = panel_.click(e.point, after);
+        if (result == OptionsPanel::Result::Changed) apply(before, after);
         if (result != OptionsPanel::Result::Nothing || key) access_.refresh();
         // The game under the panel gets nothing but key releases.
         return e.kind != Kind::KeyUp;
@@ -105,13 +112,43 @@ bool OptionsLayer::take(const InputEvent& e) {
     return false;
 }
 
+OptionsState OptionsLayer::state() const {
+    OptionsState s;
+    s.options = access_.options();
+    if (display_) s.fullscreen = display_->fullscreen();
+    if (SceneObject* root = engine_.root()) {
+        if (SceneObject* list = controlWithRole(*root, ControlRole::Language); list && list->dropdown()) {
+            s.languages = list->dropdown()->options;
+            s.language = list->dropdown()->value();
+        }
+    }
+    s.languageName = Parameters::Localization().Language();
+    s.languageLocked = engine_.atNight();
+    return s;
+}
+
+void OptionsLayer::apply(const OptionsState& before, const OptionsState& after) {
+    if (!(after.options == before.options)) {
+        access_.options() = after.options;
+        access_.changed();
+    }
+    if (display_ && after.fullscreen && after.fullscreen != before.fullscreen)
+        display_->setFullscreen(*after.fullscreen);
+    if (after.language != before.language && !after.languageLocked) {
+        // The list's own change: its handler stores "Language" and refreshes the scene.
+        SceneObject* root = engine_.root();
+        SceneObject* list = root ? controlWithRole(*root, ControlRole::Language) : nullptr;
+        if (list && list->dropdown()) list->dropdown()->select(after.language);
+    }
+}
+
 void OptionsLayer::show(Overlay& overlay) const {
     if (!panel_.isOpen()) return;
+    const OptionsState s = state();
     OptionsView v;
     v.selected = panel_.selected();
     for (int row = 0; row < kOptionRows; ++row) {
-        v.names.push_back(optionName(row));
-        v.values.push_back(optionValue(access_.options(), row));
+        v.rows.push_back({optionName(row), optionValue(s, row), optionSteps(row), optionChangeable(s, row)});
     }
     overlay.options = std::move(v);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "present/Backend.h"
 #include "present/HouseAds.h"
 #include "present/Input.h"
 #include "present/OptionsPanel.h"
@@ -66,10 +67,13 @@ private:
 };
 
 // The options panel: F2 opens and closes it (not over the card); while open it takes
-// every event but key releases, so a key held as it opened is not held for ever.
+// every event but key releases, so a key held as it opened is not held for ever. Full
+// screen goes to the display, when there is one; the language goes through the scene's
+// own language list, as a player's pick there would, and never during a night.
 class OptionsLayer : public Layer {
 public:
-    OptionsLayer(OptionsAccess access, const Layer& card) : access_(std::move(access)), card_(card) {}
+    OptionsLayer(OptionsAccess access, const Layer& card, Engine& engine, Display* display)
+        : access_(std::move(access)), card_(card), engine_(engine), display_(display) {}
     bool up() const override { return panel_.isOpen(); }
     bool take(const InputEvent& event) override;
     bool pausesGame() const override { return panel_.isOpen(); }
@@ -79,10 +83,16 @@ public:
         access_.refresh();
     }
     const OptionsPanel& panel() const { return panel_; }
+    // What the panel shows now.
+    OptionsState state() const;
 
 private:
+    void apply(const OptionsState& before, const OptionsState& after);
+
     OptionsAccess access_;
     const Layer& card_;
+    Engine& engine_;
+    Display* display_;
     OptionsPanel panel_;
 };
 

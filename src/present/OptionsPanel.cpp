@@ -8,22 +8,24 @@ namespace qm::present {
 
 namespace {
 
-constexpr float kPanelX = 560, kPanelY = 200, kPanelW = 800, kPanelH = 720;
-constexpr float kRowTop = 310, kRowH = 80;
+constexpr float kPanelX = 410, kPanelY = 80, kPanelW = 1100, kPanelH = 920;
+constexpr float kRowTop = 190, kRowH = 76;
 
-int* volumeOf(PlayerOptions& prefs, int row) {
+int* numberOf(PlayerOptions& prefs, int row) {
     switch (static_cast<OptionRow>(row)) {
     case OptionRow::Master: return &prefs.masterVolume;
     case OptionRow::Music: return &prefs.musicVolume;
     case OptionRow::Effects: return &prefs.effectsVolume;
+    case OptionRow::Brightness: return &prefs.brightness;
     default: return nullptr;
     }
 }
 
-bool* switchOf(PlayerOptions& prefs, int row) {
+bool* switchOf(OptionsState& state, int row) {
     switch (static_cast<OptionRow>(row)) {
-    case OptionRow::Captions: return &prefs.captions;
-    case OptionRow::ReducedFlashing: return &prefs.reducedFlashing;
+    case OptionRow::Captions: return &state.options.captions;
+    case OptionRow::ReducedFlashing: return &state.options.reducedFlashing;
+    case OptionRow::Fullscreen: return state.fullscreen ? &*state.fullscreen : nullptr;
     default: return nullptr;
     }
 }
@@ -36,11 +38,11 @@ Rect optionsRowRect(int row) {
 }
 Rect optionsMinusRect(int row) {
     const Rect r = optionsRowRect(row);
-    return {r.x + r.w - 260, r.y + 5, 60, r.h - 10};
+    return {r.x + r.w - 400, r.y + 4, 58, r.h - 8};
 }
 Rect optionsPlusRect(int row) {
     const Rect r = optionsRowRect(row);
-    return {r.x + r.w - 70, r.y + 5, 60, r.h - 10};
+    return {r.x + r.w - 68, r.y + 4, 58, r.h - 8};
 }
 Rect optionsCloseRect() { return {kPanelX + kPanelW / 2 - 110, kPanelY + kPanelH - 100, 220, 70}; }
 Rect optionsButtonRect() { return {1060, 950, 300, 80}; }  // under the stage, clear of the menu's buttons
@@ -54,51 +56,84 @@ std::string optionName(int row) {
     case OptionRow::Effects: return text("ui.options.effectsVolume");
     case OptionRow::Captions: return text("ui.options.captions");
     case OptionRow::ReducedFlashing: return text("ui.options.reducedFlashing");
+    case OptionRow::Brightness: return text("ui.options.brightness");
+    case OptionRow::Fullscreen: return text("ui.options.fullscreen");
+    case OptionRow::Language: return text("ui.options.language");
     }
     return {};
 }
 
-std::string optionValue(const PlayerOptions& prefs, int row) {
-    PlayerOptions copy = prefs;
-    if (int* v = volumeOf(copy, row)) return std::to_string(*v);
+std::string optionValue(const OptionsState& state, int row) {
+    OptionsState copy = state;
+    if (int* v = numberOf(copy.options, row)) return std::to_string(*v);
+    if (static_cast<OptionRow>(row) == OptionRow::Fullscreen && !state.fullscreen) return text("ui.common.off");
     if (bool* b = switchOf(copy, row)) return text(*b ? "ui.common.on" : "ui.common.off");
+    if (static_cast<OptionRow>(row) == OptionRow::Language) {
+        if (state.languageLocked) return text("ui.options.languageInNight");
+        if (state.language >= 0 && state.language < static_cast<int>(state.languages.size())) {
+            return state.languages[static_cast<std::size_t>(state.language)];
+        }
+        return state.languageName;
+    }
     return {};
 }
 
-bool OptionsPanel::change(int row, int direction, PlayerOptions& prefs) {
-    if (int* v = volumeOf(prefs, row)) {
+bool optionSteps(int row) {
+    const auto r = static_cast<OptionRow>(row);
+    return r == OptionRow::Master || r == OptionRow::Music || r == OptionRow::Effects || r == OptionRow::Brightness ||
+           r == OptionRow::Language;
+}
+
+bool optionChangeable(const OptionsState& state, int row) {
+    switch (static_cast<OptionRow>(row)) {
+    case OptionRow::Fullscreen: return state.fullscreen.has_value();
+    case OptionRow::Language: return !state.languageLocked && !state.languages.empty();
+    default: return row >= 0 && row < kOptionRows;
+    }
+}
+
+bool OptionsPanel::change(int row, int direction, OptionsState& state) {
+    if (!optionChangeable(state, row)) return false;
+    if (int* v = numberOf(state.options, row)) {
         const int next = std::clamp(*v + direction * kVolumeStep, 0, PlayerOptions::kMaxVolume);
         if (next == *v) return false;
         *v = next;
         return true;
     }
-    if (bool* b = switchOf(prefs, row)) {
+    if (bool* b = switchOf(state, row)) {
         *b = !*b;
+        return true;
+    }
+    if (static_cast<OptionRow>(row) == OptionRow::Language) {
+        const int n = static_cast<int>(state.languages.size());
+        const int from = state.language < 0 ? (direction > 0 ? -1 : 0) : state.language;
+        state.language = ((from + direction) % n + n) % n;
         return true;
     }
     return false;
 }
 
-OptionsPanel::Result OptionsPanel::key(Key key, PlayerOptions& prefs) {
+OptionsPanel::Result OptionsPanel::key(Key key, OptionsState& state) {
     if (!open_) return Result::Nothing;
     switch (key) {
     case Key::Up: selected_ = (selected_ + kOptionRows - 1) % kOptionRows; return Result::Nothing;
     case Key::Down: selected_ = (selected_ + 1) % kOptionRows; return Result::Nothing;
-    case Key::Left: return change(selected_, -1, prefs) ? Result::Changed : Result::Nothing;
-    case Key::Right: return change(selected_, +1, prefs) ? Result::Changed : Result::Nothing;
+    case Key::Left: return change(selected_, -1, state) ? Result::Changed : Result::Nothing;
+    case Key::Right: return change(selected_, +1, state) ? Result::Changed : Result::Nothing;
     case Key::Activate:
-        // Enter flips a switch; on a volume it steps up, and from full back to nothing.
-        if (int* v = volumeOf(prefs, selected_)) {
+        // Enter flips a switch and steps a list on; on a number it steps up, and from full
+        // back to nothing.
+        if (int* v = numberOf(state.options, selected_)) {
             *v = *v >= PlayerOptions::kMaxVolume ? 0 : std::min(PlayerOptions::kMaxVolume, *v + kVolumeStep);
             return Result::Changed;
         }
-        return change(selected_, +1, prefs) ? Result::Changed : Result::Nothing;
+        return change(selected_, +1, state) ? Result::Changed : Result::Nothing;
     case Key::Close: open_ = false; return Result::Closed;
     }
     return Result::Nothing;
 }
 
-OptionsPanel::Result OptionsPanel::click(Vec2 at, PlayerOptions& prefs) {
+OptionsPanel::Result OptionsPanel::click(Vec2 at, OptionsState& state) {
     if (!open_) return Result::Nothing;
     if (!optionsPanelRect().contains(at) || optionsCloseRect().contains(at)) {
         open_ = false;
@@ -107,12 +142,12 @@ OptionsPanel::Result OptionsPanel::click(Vec2 at, PlayerOptions& prefs) {
     for (int row = 0; row < kOptionRows; ++row) {
         if (!optionsRowRect(row).contains(at)) continue;
         selected_ = row;
-        if (volumeOf(prefs, row)) {
-            if (optionsMinusRect(row).contains(at)) return change(row, -1, prefs) ? Result::Changed : Result::Nothing;
-            if (optionsPlusRect(row).contains(at)) return change(row, +1, prefs) ? Result::Changed : Result::Nothing;
+        if (optionSteps(row)) {
+            if (optionsMinusRect(row).contains(at)) return change(row, -1, state) ? Result::Changed : Result::Nothing;
+            if (optionsPlusRect(row).contains(at)) return change(row, +1, state) ? Result::Changed : Result::Nothing;
             return Result::Nothing;
         }
-        return change(row, +1, prefs) ? Result::Changed : Result::Nothing;
+        return change(row, +1, state) ? Result::Changed : Result::Nothing;
     }
     return Result::Nothing;
 }

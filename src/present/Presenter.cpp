@@ -108,6 +108,7 @@ std::string defaultKeyName(Key key) {
 
 Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, std::ostream& err)
     : engine_(engine), backends_(backends), setup_(std::move(setup)), err_(err), options_(setup_.options) {
+    options_.brightness = std::clamp(options_.brightness, 0, PlayerOptions::kMaxVolume);
     screen_ = std::make_unique<Screen>(backends_.pictures, backends_.texts, backends_.sink, err_);
     screen_->setCatalogue(setup_.pictures);
     screen_->setReducedFlashing(options_.reducedFlashing);
@@ -119,7 +120,7 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
                              updateFocus();
                          }};
     cardLayer_ = std::make_unique<CardLayer>(setup_.ads);
-    optionsLayer_ = std::make_unique<OptionsLayer>(access, *cardLayer_);
+    optionsLayer_ = std::make_unique<OptionsLayer>(access, *cardLayer_, engine_, backends_.display);
     warningLayer_ = std::make_unique<WarningLayer>(engine_, access, setup_.firstStartWarning);
     buttonLayer_ = std::make_unique<OptionsButtonLayer>(
         engine_, *optionsLayer_, std::vector<const Layer*>{warningLayer_.get(), cardLayer_.get()});
@@ -137,6 +138,7 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
     layers_.push(*scrollLayer_);
 
     backends_.audio.setVolumes(options_.masterVolume, options_.musicVolume, options_.effectsVolume);
+    backends_.sink.setGamma(brightnessGamma(options_.brightness));
     engine_.setAudioBackend(this);
     previousSceneHook_ = engine_.onSceneStarted;
     engine_.onSceneStarted = [this](const std::string& name, int index) {
@@ -231,6 +233,7 @@ void Presenter::setOptions(const PlayerOptions& o) {
     options_.effectsVolume = std::clamp(o.effectsVolume, 0, PlayerOptions::kMaxVolume);
     options_.captions = o.captions;
     options_.reducedFlashing = o.reducedFlashing;
+    options_.brightness = std::clamp(o.brightness, 0, PlayerOptions::kMaxVolume);
     options_.warningSeen = o.warningSeen;
     optionsChanged();
 }
@@ -238,6 +241,7 @@ void Presenter::setOptions(const PlayerOptions& o) {
 void Presenter::optionsChanged() {
     backends_.audio.setVolumes(options_.masterVolume, options_.musicVolume, options_.effectsVolume);
     screen_->setReducedFlashing(options_.reducedFlashing);
+    backends_.sink.setGamma(brightnessGamma(options_.brightness));
     if (!options_.captions) caption_.clear();
     screen_->invalidate();
     if (backends_.keeper) backends_.keeper->keep(options_);  // at once: a crash later does not lose them

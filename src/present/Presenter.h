@@ -32,6 +32,7 @@ struct Backends {
     AudioOut& audio;
     FrameClock& clock;
     OptionsKeeper* keeper = nullptr;  // none: the options are not remembered
+    Display* display = nullptr;       // none: the options cannot change the full screen
 };
 
 struct PresenterSetup {
@@ -88,6 +89,8 @@ public:
     void setOptions(const PlayerOptions& options);
     bool optionsOpen() const { return optionsLayer_->up(); }
     const OptionsPanel& optionsPanel() const { return optionsLayer_->panel(); }
+    // What the options panel shows now, beyond the options: full screen, the language.
+    OptionsState optionsState() const { return optionsLayer_->state(); }
     bool warningShown() const { return warningLayer_->up(); }
     bool helpShown() const { return helpLayer_->up(); }
     bool pauseShown() const { return pauseLayer_->up(); }

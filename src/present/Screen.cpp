@@ -392,21 +392,29 @@ void Screen::addOverlay(const Overlay& overlay) {
         fill(kOptionsBack, p, 0xf8201a16u);
         addText(kOptionsTitle, present::text("ui.options.title"), 48, {p.x, p.y + 30, p.w, 70}, TextAlign::Center,
                 0xfff0d89au);
-        for (int row = 0; row < kOptionRows && row < static_cast<int>(v.names.size()); ++row) {
+        for (int row = 0; row < kOptionRows && row < static_cast<int>(v.rows.size()); ++row) {
+            const OptionsView::Row& shown = v.rows[static_cast<std::size_t>(row)];
             const std::uint64_t id = kOptionRowParts + 8 * static_cast<std::uint64_t>(row);
             const Rect r = optionsRowRect(row);
-            const bool volume = row <= static_cast<int>(OptionRow::Effects);
             if (row == v.selected) fill(id, r, 0xff3a322cu);
-            addText(id + 1, v.names[static_cast<std::size_t>(row)], 36, {r.x + 20, r.y + 16, 420, r.h - 16},
-                    TextAlign::Left, row == v.selected ? 0xffffd24au : 0xffe8e2d6u);
+            addText(id + 1, shown.name, 34, {r.x + 20, r.y + 14, 560, r.h - 14}, TextAlign::Left,
+                    row == v.selected ? 0xffffd24au : 0xffe8e2d6u);
             const Rect m = optionsMinusRect(row), plus = optionsPlusRect(row);
-            addText(id + 2, v.values[static_cast<std::size_t>(row)], 36,
-                    {m.x + m.w, r.y + 16, plus.x - m.x - m.w, r.h - 16}, TextAlign::Center, 0xfff0ece0u);
-            if (volume) {
+            const std::uint32_t valueColor = shown.enabled ? 0xfff0ece0u : 0xff8a8276u;
+            if (shown.steps && shown.enabled) {
+                addText(id + 2, shown.value, 34, {m.x + m.w, r.y + 14, plus.x - m.x - m.w, r.h - 14}, TextAlign::Center,
+                        valueColor);
                 fill(id + 3, m, 0xff4a403au);
-                addText(id + 4, "\u2212", 36, {m.x, m.y + 10, m.w, m.h - 10}, TextAlign::Center, 0xfff0ece0u);
+                addText(id + 4, "\u2212", 34, {m.x, m.y + 10, m.w, m.h - 10}, TextAlign::Center, 0xfff0ece0u);
                 fill(id + 5, plus, 0xff4a403au);
-                addText(id + 6, "+", 36, {plus.x, plus.y + 10, plus.w, plus.h - 10}, TextAlign::Center, 0xfff0ece0u);
+                addText(id + 6, "+", 34, {plus.x, plus.y + 10, plus.w, plus.h - 10}, TextAlign::Center, 0xfff0ece0u);
+            } else if (shown.enabled) {
+                addText(id + 2, shown.value, 34, {m.x, r.y + 14, plus.x + plus.w - m.x, r.h - 14}, TextAlign::Center,
+                        valueColor);
+            } else {
+                // A row that stays as it is: its value, or why, in a smaller line to the right.
+                addText(id + 2, shown.value, 26, {r.x + 380, r.y + 20, plus.x + plus.w - r.x - 380, r.h - 20},
+                        TextAlign::Right, valueColor);
             }
         }
         addText(kOptionsFooter, present::text("ui.options.footer"), 26, {p.x, c.y - 60, p.w, 40}, TextAlign::Center,

@@ -24,7 +24,12 @@ namespace qm::present {
 
 // The options panel as it is to be drawn.
 struct OptionsView {
-    std::vector<std::string> names, values;  // one each per row
+    struct Row {
+        std::string name, value;
+        bool steps = false;   // drawn with − and +
+        bool enabled = true;  // can be changed now; dimmed otherwise
+    };
+    std::vector<Row> rows;
     int selected = 0;
 };
 

@@ -158,14 +158,16 @@ const ParseCase kParse[] = {
     // Numbers beyond int are held at the nearer end, not dropped for the default.
     {"width=99999999999999999999\nheight=-99999999999\n",
      window(DesktopPrefs::kMaxSide, DesktopPrefs::kMinHeight, false)},
-    {"masterVolume=-99999999999\nmusicVolume=99999999999\neffectsVolume=-0\n",
+    {"masterVolume=-99999999999\nmusicVolume=99999999999\neffectsVolume=-0\nbrightness=101\n",
      [] {
          DesktopPrefs p;
          p.masterVolume = 0;
          p.musicVolume = DesktopPrefs::kMaxVolume;
          p.effectsVolume = 0;
+         p.brightness = 100;
          return p;
      }()},
+    {"brightness=dim\n", {}},
 };
 
 class PrefsText : public ::testing::TestWithParam<ParseCase> {};
@@ -186,6 +188,7 @@ TEST_F(PrefsFile, everyOptionIsReadBackBesideTheWindow) {
     saved.captions = true;
     saved.reducedFlashing = true;
     saved.warningSeen = true;
+    saved.brightness = 80;
     ASSERT_TRUE(saveDesktopPrefs(file, saved, err)) << err.str();
     EXPECT_EQ(loadDesktopPrefs(file, err), saved);
     // And each switch back off again, so no field is stuck on one value.
@@ -193,6 +196,7 @@ TEST_F(PrefsFile, everyOptionIsReadBackBesideTheWindow) {
     saved.reducedFlashing = false;
     saved.warningSeen = false;
     saved.masterVolume = 64;
+    saved.brightness = 0;
     ASSERT_TRUE(saveDesktopPrefs(file, saved, err)) << err.str();
     EXPECT_EQ(loadDesktopPrefs(file, err), saved);
 }
@@ -203,6 +207,7 @@ TEST(DesktopOptionsText, offByDefaultAndBadValuesAreClampedOrIgnored) {
     EXPECT_FALSE(defaults.reducedFlashing);
     EXPECT_FALSE(defaults.warningSeen);
     EXPECT_EQ(defaults.masterVolume, 100);
+    EXPECT_EQ(defaults.brightness, 50);  // the frame as drawn
 
     const DesktopPrefs p = parseDesktopPrefs(
         "[options]\nmasterVolume=250\nmusicVolume=-7\neffectsVolume=loud\ncaptions=maybe\n"

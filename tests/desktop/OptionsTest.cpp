@@ -84,7 +84,11 @@ TEST(OptionsPanel, f2OpensItTheArrowsChangeTheOptionsAndTheGameStandsStillMeanwh
     rig.key(SDL_SCANCODE_UP);
     rig.key(SDL_SCANCODE_UP);
     rig.key(SDL_SCANCODE_UP);  // back up to master...
-    rig.key(SDL_SCANCODE_UP);  // ...and over the top to reduced flashing
+    rig.key(SDL_SCANCODE_UP);  // ...over the top to the language...
+    EXPECT_EQ(rig.app().optionsPanel().selected(), rowOf(OptionRow::Language));
+    rig.key(SDL_SCANCODE_UP);  // ...and up past full screen and brightness to reduced flashing
+    rig.key(SDL_SCANCODE_UP);
+    rig.key(SDL_SCANCODE_UP);
     EXPECT_EQ(rig.app().optionsPanel().selected(), 4);
     rig.key(SDL_SCANCODE_SPACE);  // on
     rig.frames(5);
@@ -173,6 +177,7 @@ TEST(Options, changeNothingInWhatAScriptedNightPlaysOrWhen) {
     everything.effectsVolume = 70;
     everything.captions = true;
     everything.reducedFlashing = true;
+    everything.brightness = 80;
     const auto plain = scriptedNight(nullptr);
     ASSERT_GT(plain.size(), 3u);
     EXPECT_EQ(scriptedNight(&everything), plain);
@@ -200,6 +205,129 @@ TEST(Options, thePanelAndTheHelpSpeakThePlayersLanguage) {
         EXPECT_NE(help.find(l.localize("ui.action.leftDoor")), std::string::npos) << language;
     }
     l.Language("English");
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+using present::OptionRow;
+
+void openRow(DesktopRig& rig, OptionRow row) {
+    rig.key(SDL_SCANCODE_F2);
+    for (int i = 0; i < static_cast<int>(row); ++i) rig.key(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(rig.app().optionsPanel().selected(), static_cast<int>(row));
+}
+
+std::string storedLanguage(DesktopRig& rig) { return rig.engine().services().store->getString("Language"); }
+
+// The language row works the scene's own list, as a tap there would: its handler stores
+// the language and the scene shows it at once.
+TEST(Options, theLanguageChangesThroughTheScenesOwnListOutsideANight) {
+    for (const char* scene : {"StartScene", "MenuExtras"}) {
+        SCOPED_TRACE(scene);
+        DesktopRig rig;
+        rig.start(scene);
+        Dropdown& list = *rig.at(std::string(scene) == "StartScene" ? "canvas/Language" : "Language").dropdown();
+        const int before = list.value();
+        openRow(rig, OptionRow::Language);
+        rig.key(SDL_SCANCODE_RIGHT);
+        const std::string chosen = list.options[static_cast<std::size_t>(before + 1)];
+        EXPECT_EQ(list.value(), before + 1);
+        EXPECT_EQ(storedLanguage(rig), chosen);
+        EXPECT_EQ(Parameters::Localization().Language(), chosen);
+        EXPECT_EQ(present::optionValue(rig.app().presenter().optionsState(), static_cast<int>(OptionRow::Language)),
+                  chosen);
+        if (std::string(scene) == "StartScene") {
+            EXPECT_EQ(rig.at("canvas/Night1/Label").text()->text, Parameters::Localization().localize("1st night"));
+        }
+        rig.key(SDL_SCANCODE_LEFT);
+        EXPECT_EQ(storedLanguage(rig), "English");
+    }
+}
+
+TEST(Options, theLanguageStaysDuringANightAndWhereTheListIsHidden) {
+    {
+        DesktopRig rig;
+        rig.start("Night1");
+        openRow(rig, OptionRow::Language);
+        for (SDL_Scancode key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}) rig.key(key);
+        rig.click(present::optionsPlusRect(static_cast<int>(OptionRow::Language)).center());
+        EXPECT_EQ(storedLanguage(rig), "English");
+        const auto state = rig.app().presenter().optionsState();
+        EXPECT_FALSE(present::optionChangeable(state, static_cast<int>(OptionRow::Language)));
+        EXPECT_EQ(present::optionValue(state, static_cast<int>(OptionRow::Language)),
+                  Parameters::Localization().localize("ui.options.languageInNight"));
+    }
+    // The custom-night panel hides the menu and its list with it.
+    DesktopRig rig;
+    rig.engine().services().store->setInt("MaxCompletedLevel", 8);  // the custom night is open
+    rig.start("StartScene");
+    rig.clickOn("canvas/Custom");
+    rig.frame();
+    ASSERT_TRUE(rig.at("CustomNightmareSettings").activeInHierarchy());
+    openRow(rig, OptionRow::Language);
+    rig.key(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(storedLanguage(rig), "English");
+    EXPECT_FALSE(rig.at("canvas").activeInHierarchy());  // a list's handler would have shown it
+}
+
+TEST(Options, theFullScreenRowSwitchesTheWindowAndIsRemembered) {
+    DesktopRig rig;
+    rig.start("Night1");
+    ASSERT_FALSE(rig.app().prefs().fullscreen);
+    openRow(rig, OptionRow::Fullscreen);
+    rig.key(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(rig.app().prefs().fullscreen);
+    rig.click(present::optionsRowRect(static_cast<int>(OptionRow::Fullscreen)).center());
+    EXPECT_FALSE(rig.app().prefs().fullscreen);
+}
+
+// The mean of each channel over the middle of the screen, and whether any pixel there is
+// lighter or darker than in the other frame.
+struct Compared {
+    int lighter = 0, darker = 0;
+};
+Compared compare(const DesktopRig::Frame& a, const DesktopRig::Frame& b) {
+    Compared c;
+    for (int y = a.height / 4; y < a.height * 3 / 4; y += 3) {
+        for (int x = a.width / 4; x < a.width * 3 / 4; x += 3) {
+            for (int shift : {0, 8, 16}) {
+                const int pa = static_cast<int>((a.at(x, y) >> shift) & 0xff);
+                const int pb = static_cast<int>((b.at(x, y) >> shift) & 0xff);
+                c.lighter += pb > pa;
+                c.darker += pb < pa;
+            }
+        }
+    }
+    return c;
+}
+
+TEST(Options, brightnessCurvesTheWholeFrameAndItsMiddleShowsItAsDrawn) {
+    DesktopRig rig;
+    rig.start("Night1");
+    rig.seconds(1);
+    const DesktopRig::Frame drawn = rig.capture();
+    desktop::DesktopPrefs o = rig.app().prefs();
+    o.brightness = 100;
+    rig.app().setOptions(o);
+    const Compared up = compare(drawn, rig.capture());
+    EXPECT_GT(up.lighter, 1000);
+    EXPECT_EQ(up.darker, 0);
+    o.brightness = 0;
+    rig.app().setOptions(o);
+    const Compared down = compare(drawn, rig.capture());
+    EXPECT_GT(down.darker, 1000);
+    EXPECT_EQ(down.lighter, 0);
+    // The panel's steps reach it too, and back at the middle the frame is as drawn.
+    openRow(rig, OptionRow::Brightness);
+    for (int i = 0; i < 5; ++i) rig.key(SDL_SCANCODE_RIGHT);
+    rig.key(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(rig.app().prefs().brightness, 50);
+    const Compared middle = compare(drawn, rig.capture());
+    EXPECT_EQ(middle.lighter + middle.darker, 0);
 }
 
 }  // namespace

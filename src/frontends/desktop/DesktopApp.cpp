@@ -120,7 +120,7 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
     };
     waitForFonts();
     presenter_ = std::make_unique<present::Presenter>(
-        engine_, present::Backends{*pictures_, *texts_, *sink_, *audio_, *this, this}, std::move(setup), err_);
+        engine_, present::Backends{*pictures_, *texts_, *sink_, *audio_, *this, this, this}, std::move(setup), err_);
 
     previousSceneHook_ = engine_.onSceneStarted;
     engine_.onSceneStarted = [this](const std::string& name, int index) {

@@ -46,7 +46,7 @@ struct DesktopOptions {
     std::optional<std::uint64_t> seed;
 };
 
-class DesktopApp : private present::FrameClock, private present::OptionsKeeper {
+class DesktopApp : private present::FrameClock, private present::OptionsKeeper, private present::Display {
 public:
     // A real frame longer than this (a stall, a debugger) counts as this long.
     static constexpr double kMaxFrameSeconds = 0.1;
@@ -118,6 +118,10 @@ private:
     void afterFrame(double dt, bool draw = true);
     double now() const override;
     void keep(const present::PlayerOptions& options) override;
+    bool fullscreen() const override { return prefs_.fullscreen; }
+    void setFullscreen(bool on) override {
+        if (on != prefs_.fullscreen) toggleFullscreen();
+    }
     void openPad(int index);
     void decode(const SDL_Event& event);
 

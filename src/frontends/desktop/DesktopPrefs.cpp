@@ -41,6 +41,7 @@ int* volumeNamed(DesktopPrefs& prefs, std::string_view key) {
     if (key == "masterVolume") return &prefs.masterVolume;
     if (key == "musicVolume") return &prefs.musicVolume;
     if (key == "effectsVolume") return &prefs.effectsVolume;
+    if (key == "brightness") return &prefs.brightness;  // the same 0..100
     return nullptr;
 }
 
@@ -126,6 +127,7 @@ std::string formatDesktopPrefs(const DesktopPrefs& prefs) {
         << "masterVolume=" << prefs.masterVolume << "\n"
         << "musicVolume=" << prefs.musicVolume << "\n"
         << "effectsVolume=" << prefs.effectsVolume << "\n"
+        << "brightness=" << prefs.brightness << "\n"
         << "captions=" << (prefs.captions ? "on" : "off") << "\n"
         << "reducedFlashing=" << (prefs.reducedFlashing ? "on" : "off") << "\n"
         << "warningSeen=" << (prefs.warningSeen ? "true" : "false") << "\n";

@@ -24,6 +24,7 @@ void qm_canvas_size(std::int32_t* out);
 int qm_canvas_draw(const std::int32_t* items, int count, const std::int32_t* base, int baseCount,
                    const std::int32_t* direct, int directCount, int useBase, int rebuild, int vx, int vy, int vw,
                    int vh, int show);
+void qm_canvas_gamma(double exponent);
 }
 
 namespace qm::web {
@@ -135,5 +136,7 @@ present::SinkResult CanvasSink::draw(const std::vector<present::DrawItem>& items
     result.baseLost = (flags & 2) != 0;
     return result;
 }
+
+void CanvasSink::setGamma(float exponent) { qm_canvas_gamma(static_cast<double>(exponent)); }
 
 }  // namespace qm::web

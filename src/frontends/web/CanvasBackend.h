@@ -47,6 +47,8 @@ public:
     present::PixelRect output() const override;
     present::SinkResult draw(const std::vector<present::DrawItem>& items, const present::CompositorPlan& plan,
                              present::PixelRect viewport, bool show) override;
+    // An SVG gamma filter on the page's canvas, so the browser curves what it shows.
+    void setGamma(float exponent) override;
 
 private:
     std::vector<std::int32_t> packed_;  // the items as the page reads them, reused

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qm::desktop {
 
 namespace {
@@ -111,6 +114,38 @@ present::TextRaster::Laid SdlTexts::render(const present::TextKey& key, int boxW
 
 SdlSink::~SdlSink() {
     if (base_) SDL_DestroyTexture(base_);
+    if (curved_) SDL_DestroyTexture(curved_);
+}
+
+void SdlSink::setGamma(float exponent) {
+    gammaOn_ = std::isfinite(exponent) && exponent > 0 && exponent != 1.0f;
+    if (!gammaOn_) return;
+    for (int i = 0; i < 256; ++i) {
+        const double c = std::pow(static_cast<double>(i) / 255.0, static_cast<double>(exponent));
+        curve_[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+    }
+}
+
+void SdlSink::applyGamma(present::PixelRect vp) {
+    SDL_Renderer* sdl = textures_.renderer();
+    if (vp.w <= 0 || vp.h <= 0) return;
+    if (!curved_ || curvedW_ != vp.w || curvedH_ != vp.h) {
+        if (curved_) SDL_DestroyTexture(curved_);
+        curved_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
+        curvedW_ = vp.w;
+        curvedH_ = vp.h;
+        if (!curved_) return;  // the frame is shown as drawn
+    }
+    frame_.resize(static_cast<std::size_t>(vp.w) * static_cast<std::size_t>(vp.h));
+    const SDL_Rect area = sdlRect(vp);
+    if (SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_ARGB8888, frame_.data(), vp.w * 4) != 0) return;
+    for (std::uint32_t& p : frame_) {
+        p = 0xff000000u | static_cast<std::uint32_t>(curve_[(p >> 16) & 0xff]) << 16 |
+            static_cast<std::uint32_t>(curve_[(p >> 8) & 0xff]) << 8 | curve_[p & 0xff];
+    }
+    SDL_UpdateTexture(curved_, nullptr, frame_.data(), vp.w * 4);
+    SDL_SetTextureBlendMode(curved_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl, curved_, nullptr, &area);
 }
 
 present::PixelRect SdlSink::output() const {
@@ -184,6 +219,7 @@ present::SinkResult SdlSink::draw(const std::vector<present::DrawItem>& items, c
         for (std::size_t i : plan.direct) drawItem(items[i]);
     }
     SDL_RenderSetViewport(sdl, nullptr);
+    if (gammaOn_) applyGamma(vp);
     if (show) SDL_RenderPresent(sdl);
     return result;
 }

@@ -80,15 +80,24 @@ public:
     present::PixelRect output() const override;
     present::SinkResult draw(const std::vector<present::DrawItem>& items, const present::CompositorPlan& plan,
                              present::PixelRect viewport, bool show) override;
+    // Read back, curved through a table and drawn again: a few milliseconds a drawn frame,
+    // and only while the exponent is not 1.
+    void setGamma(float exponent) override;
     // The whole output as 0xAARRGGBB rows, as last drawn (before it was shown).
     bool capture(std::vector<std::uint32_t>& pixels, int& width, int& height);
 
 private:
     void drawItem(const present::DrawItem& item);
+    void applyGamma(present::PixelRect viewport);
 
     SdlTextures& textures_;
     SDL_Texture* base_ = nullptr;
     int baseW_ = 0, baseH_ = 0;
+    bool gammaOn_ = false;
+    std::uint8_t curve_[256] = {};
+    std::vector<std::uint32_t> frame_;
+    SDL_Texture* curved_ = nullptr;
+    int curvedW_ = 0, curvedH_ = 0;
 };
 
 }  // namespace qm::desktop

@@ -252,4 +252,40 @@ mergeInto(LibraryManager.library, {
         ctx.restore();
         return flags;
     },
+
+    // The brightness: the canvas is shown through an SVG filter whose three channels follow
+    // c^exponent, in sRGB values as the desktop's table does (filters default to linear light).
+    qm_canvas_gamma: function(exponent) {
+        const canvas = Module.canvas;
+        if (!canvas) return;
+        if (!(exponent > 0) || exponent === 1) {
+            canvas.style.filter = "";
+            return;
+        }
+        const ns = "http://www.w3.org/2000/svg";
+        let filter = document.getElementById("qm-gamma");
+        if (!filter) {
+            const svg = document.createElementNS(ns, "svg");
+            svg.setAttribute("width", "0");
+            svg.setAttribute("height", "0");
+            svg.setAttribute("aria-hidden", "true");
+            svg.style.position = "absolute";
+            filter = document.createElementNS(ns, "filter");
+            filter.id = "qm-gamma";
+            filter.setAttribute("color-interpolation-filters", "sRGB");
+            const transfer = document.createElementNS(ns, "feComponentTransfer");
+            for (const channel of ["feFuncR", "feFuncG", "feFuncB"]) {
+                const f = document.createElementNS(ns, channel);
+                f.setAttribute("type", "gamma");
+                f.setAttribute("amplitude", "1");
+                f.setAttribute("offset", "0");
+                transfer.appendChild(f);
+            }
+            filter.appendChild(transfer);
+            svg.appendChild(filter);
+            document.body.appendChild(svg);
+        }
+        for (const f of filter.firstChild.childNodes) f.setAttribute("exponent", String(exponent));
+        canvas.style.filter = "url(#qm-gamma)";
+    },
 });
