@@ -7,7 +7,7 @@ mergeInto(LibraryManager.library, {
     // The library's objects are written out as text, so the Map is made when the module starts.
     $QM__postset: "QM.rasters = new Map();",
     $QM: {
-        rasters: null,        // handle -> {canvas, tints: Map(rgb -> canvas)}, made by the postset
+        rasters: null,        // handle -> {canvas (a bitmap), tints: Map(rgb -> canvas)}, made by the postset
         nextHandle: 1,
         jobs: [],             // picture requests not yet rasterised, in order
         base: null,           // the flattened static items
@@ -22,9 +22,12 @@ mergeInto(LibraryManager.library, {
             canvas.height = height;
             return canvas;
         },
+        // Keeps a finished raster; an offscreen canvas becomes an ImageBitmap, the form a
+        // browser draws fastest, and its canvas goes.
         keep: function(canvas) {
             const handle = QM.nextHandle++;
-            QM.rasters.set(handle, {canvas: canvas, tints: new Map()});
+            const bitmap = canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas;
+            QM.rasters.set(handle, {canvas: bitmap, tints: new Map()});
             return handle;
         },
         text: function(pointer, length) {
@@ -106,7 +109,12 @@ mergeInto(LibraryManager.library, {
         tinted: function(raster, rgb) {
             if (rgb === 0xffffff) return raster.canvas;
             let tint = raster.tints.get(rgb);
-            if (!tint) {
+            if (tint) {
+                raster.tints.delete(rgb);  // kept in the order last used
+                raster.tints.set(rgb, tint);
+            } else {
+                // A colour that changes every frame (a fade through colours) keeps a few only.
+                if (raster.tints.size >= 4) raster.tints.delete(raster.tints.keys().next().value);
                 const source = raster.canvas;
                 tint = QM.makeCanvas(source.width, source.height);
                 const ctx = tint.getContext("2d");
@@ -168,7 +176,11 @@ mergeInto(LibraryManager.library, {
     },
 
     qm_raster_release__deps: ["$QM"],
-    qm_raster_release: function(handle) { QM.rasters.delete(handle >>> 0); },
+    qm_raster_release: function(handle) {
+        const raster = QM.rasters.get(handle >>> 0);
+        if (raster && raster.canvas.close) raster.canvas.close();  // an ImageBitmap's pixels go now
+        QM.rasters.delete(handle >>> 0);
+    },
 
     qm_text_layout__deps: ["$QM"],
     qm_text_layout: function(pointer, length, pixelSize, wrapWidth, align, bold, out, maxLines) {
