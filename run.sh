@@ -38,7 +38,7 @@ esac
 # The browser game: the native build makes the sounds first, em++ builds the rest.
 build_web() {
     configure build Release
-    cmake --build build -j "$jobs" --target generated-assets
+    cmake --build build -j "$jobs" --target generated-assets quillmarsh-sim
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs} # where Debian's emcc finds acorn
     emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR="$werror" \
         -DQM_NATIVE_ASSETS="$PWD/build/generated-assets" >/dev/null

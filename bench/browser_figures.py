@@ -116,7 +116,9 @@ def main():
 
     stats, drawn, played, heap, wasm, scene = play_night(args.chromium, args.site, args.night_seconds)
     print(f"night at 1280x720: {drawn} frames drew in {played:.0f} s (ended in {scene}); work per drawn frame: "
-          f"p50 {stats['p50']:.2f} ms, p99 {stats['p99']:.2f} ms, longest {stats['max']:.2f} ms")
+          f"p50 {stats['p50']:.2f} ms, p99 {stats['p99']:.2f} ms, longest {stats['max']:.2f} ms; "
+          f"{stats['making']} of them made a picture or text, p99 {stats['makingP99']:.2f} ms; "
+          f"the longest frame that stood still for a scene's pictures: {stats['longestStall']:.0f} ms")
     print(f"heap through the night: JavaScript {mb(heap)}, wasm memory {mb(wasm)}, together {mb(heap + wasm)}")
 
 

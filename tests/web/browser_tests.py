@@ -19,6 +19,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 
 import websocket
@@ -369,7 +370,46 @@ def aPhoneInPortraitIsAskedToTurn(browser, server):
     check(abs(state["scale"] - 390 / 1080) < 0.01, f"the game is not letterboxed to the phone's height: {state}")
 
 
-PAGE_TESTS = {f.__name__: f for f in (aPhoneInPortraitIsAskedToTurn, offlineAfterTheFirstVisit, deviceLanguageComesFromTheBrowser,
+REFERENCE = os.path.join(HERE, "..", "tools", "reference")
+
+# Scripted runs: the page's parameters, the same as the runner's options without their
+# dashes, and a script file (sent to the page as a data: address).
+HEADLESS_RUNS = [
+    ([("scene", "Night1"), ("difficulty", "easy"), ("policy", "guard"), ("seed", "1"), ("until", "420")], None),
+    ([("scene", "Night4"), ("difficulty", "hard"), ("policy", "idle"), ("seed", "3"), ("until", "420")], None),
+    ([("scene", "Night6"), ("difficulty", "normal"), ("policy", "guard"), ("seed", "11"), ("until", "150"),
+      ("do", "20 tap left-door"), ("do", "40 focus off"), ("do", "45 focus on"), ("do", "60 tap monitor"),
+      ("do", "61 cam 2-B")], None),
+    ([("scene", "StartScene"), ("device-language", "Russian"), ("seed", "2"), ("until", "30")], "menus.txt"),
+    ([("scene", "StartScene"), ("device-language", "Chinese"), ("set-int", "MaxCompletedLevel=8"), ("seed", "6"),
+      ("until", "400"), ("policy", "guard")], "custom-apply.txt"),
+]
+
+
+def aScriptedRunEndsInThePageAsTheRunnerEndsIt(browser, server, sim):
+    """The same seed, script and arguments give the same end line in the page's headless
+    mode as quillmarsh-sim prints last: the game is one program on two front ends."""
+    check(sim and os.path.exists(sim), f"no quillmarsh-sim at {sim!r}")
+    for params, script in HEADLESS_RUNS:
+        args = [sim]
+        for name, value in params:
+            args += ["--" + name, value]
+        query = [("headless", "1")] + params
+        if script:
+            path = os.path.join(REFERENCE, script)
+            args += ["--script", path]
+            with open(path, encoding="utf-8") as f:
+                query.append(("script", "data:text/plain;charset=utf-8," + urllib.parse.quote(f.read())))
+        ran = subprocess.run(args, capture_output=True, text=True, check=False, timeout=LIMIT)
+        check(ran.returncode == 0, f"{args}: {ran.stderr}")
+        expected = ran.stdout.rstrip("\n").rsplit("\n", 1)[-1]
+        browser.open(server.url("index.html?" + urllib.parse.urlencode(query)))
+        got = browser.wait_for("document.getElementById('qm-result').textContent", f"the page's run of {params}")
+        check(got == expected, f"{params}:\n page   {got[:600]}\n runner {expected[:600]}")
+    check(not browser.evaluate("localStorage.length"), "the headless page wrote to the player's storage")
+
+
+PAGE_TESTS = {f.__name__: f for f in (aScriptedRunEndsInThePageAsTheRunnerEndsIt, aPhoneInPortraitIsAskedToTurn, offlineAfterTheFirstVisit, deviceLanguageComesFromTheBrowser,
                                       settingsSurviveAReload, everySceneLoadsAndDraws,
                                       aTapOnTheDoorButtonClosesTheDoor, hiddenPagePausesTheNight,
                                       theMenusLanguageChoiceSurvivesAReload)}
@@ -385,6 +425,7 @@ def run_gtest(browser, server, name):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--chromium", default=os.environ.get("QM_CHROMIUM") or shutil.which("chromium"))
+    parser.add_argument("--sim", help="the native quillmarsh-sim, for the tests that compare with it")
     parser.add_argument("kind", choices=("gtest", "page"))
     parser.add_argument("site")
     parser.add_argument("name")
@@ -400,7 +441,11 @@ def main():
         if args.kind == "gtest":
             run_gtest(browser, server, args.name)
         else:
-            PAGE_TESTS[args.name](browser, server)
+            test = PAGE_TESTS[args.name]
+            if "sim" in test.__code__.co_varnames[: test.__code__.co_argcount]:
+                test(browser, server, args.sim)
+            else:
+                test(browser, server)
     except Failure as failure:
         for line in browser.console[-40:]:
             print("page:", line)

@@ -10,15 +10,18 @@ void qm_picture_request(std::uint32_t ticket, const char* url, int width, int he
 // The next finished picture into out[0..5] (ticket, ok, handle, opaque, width, height);
 // 0 when none is done by `deadline` (performance.now() milliseconds), unless `atLeastOne`.
 int qm_picture_next(double deadline, int atLeastOne, std::int32_t* out);
+int qm_pictures_ready();
+int qm_pictures_waiting();
 void qm_raster_release(std::uint32_t handle);
 // Lays the text out: metrics out[0..1] (width, height), then the lines as byte start and
 // length pairs from out[2] on, at most `maxLines`; returns the number of lines.
 int qm_text_layout(const char* text, int length, int pixelSize, int wrapWidth, int align, int bold, std::int32_t* out,
                    int maxLines);
-// Rasterises the text white; out[0..3] (width, height, offsetX, offsetY); returns the
-// handle, 0 for a text with nothing to show.
+// Lays the text out as qm_text_layout does, into `layout`, and rasterises it white;
+// out[0..3] (width, height, offsetX, offsetY); returns the handle, 0 for a text with
+// nothing to show.
 std::uint32_t qm_text_render(const char* text, int length, int pixelSize, int wrapWidth, int align, int bold,
-                             int boxWidth, std::int32_t* out);
+                             int boxWidth, std::int32_t* out, std::int32_t* layout, int maxLines);
 void qm_canvas_size(std::int32_t* out);
 // Returns bit 0: base composed, bit 1: base lost.
 int qm_canvas_draw(const std::int32_t* items, int count, const std::int32_t* base, int baseCount,
@@ -44,7 +47,6 @@ std::uint64_t CanvasPictures::request(const std::string& path, int width, int he
         answered_.push_back(done);
         return ticket;
     }
-    ++inFlight_;
     qm_picture_request(static_cast<std::uint32_t>(ticket), url.c_str(), width, height);
     return ticket;
 }
@@ -55,9 +57,8 @@ std::vector<present::PictureDone> CanvasPictures::collect(Wait wait) {
     const double deadline = emscripten_get_now() + kCollectBudgetMs;
     bool wantOne = wait == Wait::ForOne && out.empty();
     std::int32_t r[6];
-    while (inFlight_ > 0 && qm_picture_next(deadline, wantOne ? 1 : 0, r)) {
+    while (qm_picture_next(deadline, wantOne ? 1 : 0, r)) {
         wantOne = false;
-        --inFlight_;
         present::PictureDone done;
         done.ticket = static_cast<std::uint32_t>(r[0]);
         done.ok = r[1] != 0;
@@ -75,28 +76,45 @@ std::vector<present::PictureDone> CanvasPictures::collect(Wait wait) {
     return out;
 }
 
+std::size_t CanvasPictures::inFlight() const {
+    return answered_.size() + static_cast<std::size_t>(qm_pictures_ready());
+}
+
+bool CanvasPictures::waitingForFiles() const { return qm_pictures_waiting() > 0; }
+
 void CanvasPictures::release(present::RasterHandle handle) { qm_raster_release(static_cast<std::uint32_t>(handle)); }
 
-present::TextMetrics CanvasTexts::measure(const present::TextKey& key) {
-    std::vector<std::int32_t> out(2 + 2 * kMaxLines);
-    const int lines = qm_text_layout(key.text.data(), static_cast<int>(key.text.size()), key.pixelSize, key.wrapWidth,
-                                     static_cast<int>(key.align), key.bold ? 1 : 0, out.data(), kMaxLines);
+namespace {
+
+present::TextMetrics metricsOf(const std::vector<std::int32_t>& layout, int lines) {
     present::TextMetrics metrics;
-    metrics.width = out[0];
-    metrics.height = out[1];
+    metrics.width = layout[0];
+    metrics.height = layout[1];
     for (int i = 0; i < lines; ++i) {
-        metrics.lines.push_back({static_cast<std::size_t>(out[2 + 2 * i]), static_cast<std::size_t>(out[3 + 2 * i])});
+        metrics.lines.push_back(
+            {static_cast<std::size_t>(layout[2 + 2 * i]), static_cast<std::size_t>(layout[3 + 2 * i])});
     }
     return metrics;
 }
 
+}  // namespace
+
+present::TextMetrics CanvasTexts::measure(const present::TextKey& key) {
+    layout_.assign(2 + 2 * kMaxLines, 0);
+    const int lines = qm_text_layout(key.text.data(), static_cast<int>(key.text.size()), key.pixelSize, key.wrapWidth,
+                                     static_cast<int>(key.align), key.bold ? 1 : 0, layout_.data(), kMaxLines);
+    return metricsOf(layout_, lines);
+}
+
 present::TextRaster::Laid CanvasTexts::render(const present::TextKey& key, int boxWidth) {
     Laid laid;
-    laid.metrics = measure(key);
+    layout_.assign(2 + 2 * kMaxLines + 1, 0);
     std::int32_t out[4] = {};
+    // The line count follows the lines, in the last place.
     const std::uint32_t handle =
         qm_text_render(key.text.data(), static_cast<int>(key.text.size()), key.pixelSize, key.wrapWidth,
-                       static_cast<int>(key.align), key.bold ? 1 : 0, boxWidth, out);
+                       static_cast<int>(key.align), key.bold ? 1 : 0, boxWidth, out, layout_.data(), kMaxLines);
+    laid.metrics = metricsOf(layout_, layout_.back());
     if (handle == 0) return laid;
     laid.ok = true;
     laid.raster.handle = handle;

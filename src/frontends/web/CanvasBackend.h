@@ -24,15 +24,19 @@ public:
     explicit CanvasPictures(const Resources& resources) : resources_(resources) {}
 
     std::uint64_t request(const std::string& path, int width, int height) override;
+    // Finishes only requests whose SVG file has arrived: the page cannot wait for the
+    // network inside a call. ForOne waits for nothing when every request still waits for
+    // its file, and inFlight() counts what can finish now, so a caller that takes pictures
+    // until none is in flight never spins; waitingForFiles() says what is still coming.
     std::vector<present::PictureDone> collect(Wait wait) override;
-    std::size_t inFlight() const override { return inFlight_; }
+    std::size_t inFlight() const override;
     void release(present::RasterHandle handle) override;
+    bool waitingForFiles() const;
 
 private:
     const Resources& resources_;
     std::deque<present::PictureDone> answered_;  // missing pictures, answered at once
     std::uint64_t nextTicket_ = 1;
-    std::size_t inFlight_ = 0;
 };
 
 class CanvasTexts final : public present::TextRaster {
@@ -40,6 +44,9 @@ public:
     present::TextMetrics measure(const present::TextKey& key) override;
     Laid render(const present::TextKey& key, int boxWidth) override;
     void release(present::RasterHandle handle) override;
+
+private:
+    std::vector<std::int32_t> layout_;  // what the page wrote of the last layout, reused
 };
 
 class CanvasSink final : public present::DrawSink {

@@ -105,6 +105,14 @@ void WebApp::frame(double milliseconds) {
     const double started = emscripten_get_now();
     const double real = lastMs_ < 0 ? 0.0 : std::clamp((milliseconds - lastMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastMs_ = milliseconds;
+    if (pictures_.waitingForFiles() || pictures_.inFlight() > 0) {
+        // A scene whose pictures are still arriving or being made stands still, undrawn,
+        // as a desktop scene does while its pictures are rasterised; what has arrived is
+        // made now, all of it.
+        presenter_->screen().finishPending();
+        longestStallMs_ = std::max(longestStallMs_, emscripten_get_now() - started);
+        return;
+    }
     presenter_->update(real);
     const double candidate = firstFrame_ ? 0.0 : clock_ + real;
     double dt = 0;
@@ -119,6 +127,8 @@ void WebApp::frame(double milliseconds) {
         const double finished = emscripten_get_now();
         // A night of an hour at 60 frames a second is 216000 numbers: kept whole.
         drawnFrameMs_.push_back(static_cast<float>(finished - started));
+        const present::FrameStats& last = presenter_->screen().lastFrame();
+        if (last.rasterised > 0 || last.laidOut > 0) makingFrameMs_.push_back(static_cast<float>(finished - started));
         if (firstFrameAt_ < 0) firstFrameAt_ = finished;
     }
 }

@@ -51,7 +51,11 @@ public:
     // How long the page's work took in each frame that drew (milliseconds, in order), and
     // when the first frame was drawn (page time in milliseconds; negative before).
     const std::vector<float>& drawnFrameMs() const { return drawnFrameMs_; }
+    // The same for the frames that also took in a new picture or laid out a new text.
+    const std::vector<float>& makingFrameMs() const { return makingFrameMs_; }
     double firstFrameAt() const { return firstFrameAt_; }
+    // The longest frame that stood still to make a scene's pictures (milliseconds).
+    double longestStallMs() const { return longestStallMs_; }
     // Where the logical screen sits on the canvas, in CSS pixels.
     const present::Letterbox& cssBox() const { return cssBox_; }
 
@@ -73,7 +77,9 @@ private:
     bool firstFrame_ = true;
     std::string pageTextsLanguage_;
     std::vector<float> drawnFrameMs_;
+    std::vector<float> makingFrameMs_;
     double firstFrameAt_ = -1;
+    double longestStallMs_ = 0;
 };
 
 }  // namespace qm::web

@@ -87,19 +87,22 @@ std::string inspectJson(const Engine& engine, const WebApp& app) {
 }
 
 std::string frameStatsJson(const WebApp& app) {
-    std::vector<float> ms = app.drawnFrameMs();
-    std::sort(ms.begin(), ms.end());
-    auto percentile = [&](double p) {
+    auto percentile = [](std::vector<float> ms, double p) {
         if (ms.empty()) return 0.0;
+        std::sort(ms.begin(), ms.end());
         const auto i = static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1) + 0.5);
         return static_cast<double>(ms[std::min(i, ms.size() - 1)]);
     };
+    const std::vector<float>& ms = app.drawnFrameMs();
     std::string out = "{";
     number(out, "drawn", static_cast<double>(ms.size()));
-    number(out, "p50", percentile(0.5));
-    number(out, "p99", percentile(0.99));
-    number(out, "max", ms.empty() ? 0.0 : static_cast<double>(ms.back()));
+    number(out, "p50", percentile(ms, 0.5));
+    number(out, "p99", percentile(ms, 0.99));
+    number(out, "max", percentile(ms, 1.0));
+    number(out, "making", static_cast<double>(app.makingFrameMs().size()));
+    number(out, "makingP99", percentile(app.makingFrameMs(), 0.99));
     number(out, "firstFrameAt", app.firstFrameAt());
+    number(out, "longestStall", app.longestStallMs());
     number(out, "wasmBytes", static_cast<double>(__builtin_wasm_memory_size(0)) * 65536.0);
     out += '}';
     return out;

@@ -15,7 +15,8 @@ namespace qm::web {
 std::string inspectJson(const Engine& engine, const WebApp& app);
 
 // The frames' timing: how many frames drew, the 50th and 99th percentile and the longest
-// of their work in milliseconds, when the first was drawn, and the wasm memory's size.
+// of their work in milliseconds, the same of those that made a picture or text, when the
+// first was drawn, the longest frame that stood still for pictures, and the wasm memory's size.
 std::string frameStatsJson(const WebApp& app);
 
 }  // namespace qm::web

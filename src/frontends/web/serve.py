@@ -46,9 +46,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that closes a kept-open connection, or goes away mid-answer, is no error.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def make_server(root, host="127.0.0.1", port=0, quiet=True):
     """A threaded server of `root` on host:port (port 0 picks a free one); not yet serving."""
-    server = http.server.ThreadingHTTPServer((host, port), functools.partial(Handler, directory=root))
+    server = Server((host, port), functools.partial(Handler, directory=root))
     server.quiet = quiet
     server.daemon_threads = True
     return server

@@ -1,6 +1,7 @@
-// The browser's side of CanvasBackend.cpp: pictures rasterised from the SVG images the page
-// loaded before the game started (Module.qmImages, by address), texts laid out and drawn
-// with canvas, and the frame drawn on the page's canvas over a flattened base.
+// The browser's side of CanvasBackend.cpp: pictures rasterised from the SVG images
+// (Module.qmImages, by address: loaded when first asked for, or ahead by the page), texts
+// laid out and drawn with canvas, and the frame drawn on the page's canvas over a
+// flattened base. An image's qmState is "loading", "ready" or "failed".
 // Rasters are canvases kept here by handle; the game hands out and returns handles only.
 
 mergeInto(LibraryManager.library, {
@@ -24,6 +25,20 @@ mergeInto(LibraryManager.library, {
         },
         // Keeps a finished raster; an offscreen canvas becomes an ImageBitmap, the form a
         // browser draws fastest, and its canvas goes.
+        image: function(url) {
+            if (!Module.qmImages) Module.qmImages = new Map();
+            let image = Module.qmImages.get(url);
+            if (!image) {
+                image = new Image();
+                image.qmState = "loading";
+                image.onload = () => { image.qmState = "ready"; };
+                image.onerror = () => { image.qmState = "failed"; };
+                image.src = encodeURI(url);
+                Module.qmImages.set(url, image);
+            }
+            return image;
+        },
+        loading: function(job) { return QM.image(job.url).qmState === "loading"; },
         keep: function(canvas) {
             const handle = QM.nextHandle++;
             const bitmap = canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas;
@@ -128,6 +143,19 @@ mergeInto(LibraryManager.library, {
             }
             return tint;
         },
+        // Writes the layout's size and its lines' byte starts and lengths; returns the lines.
+        report: function(text, laid, out, maxLines) {
+            const encoder = new TextEncoder();
+            const bytes = (from, to) => encoder.encode(text.slice(from, to)).length;
+            const count = Math.min(laid.lines.length, maxLines);
+            const result = [laid.width, laid.height];
+            for (let i = 0; i < count; i++) {
+                const line = laid.lines[i];
+                result.push(bytes(0, line.from), bytes(line.from, line.to));
+            }
+            HEAP32.set(result, out >> 2);
+            return count;
+        },
         drawItem: function(ctx, items, i) {
             const f = items.subarray(i * 12, i * 12 + 12);  // kind raster sx sy sw sh dx dy dw dh color opaque
             const color = f[10] >>> 0, alpha = (color >>> 24) / 255, rgb = color & 0xffffff;
@@ -146,16 +174,27 @@ mergeInto(LibraryManager.library, {
 
     qm_picture_request__deps: ["$QM"],
     qm_picture_request: function(ticket, url, width, height) {
-        QM.jobs.push({ticket: ticket, url: UTF8ToString(url), width: width, height: height});
+        const job = {ticket: ticket, url: UTF8ToString(url), width: width, height: height};
+        QM.image(job.url);
+        QM.jobs.push(job);
     },
+
+    // Requests whose image is there (or failed): those the next calls can finish.
+    qm_pictures_ready__deps: ["$QM"],
+    qm_pictures_ready: function() { return QM.jobs.filter((job) => !QM.loading(job)).length; },
+    // Requests still waiting for their image to arrive.
+    qm_pictures_waiting__deps: ["$QM"],
+    qm_pictures_waiting: function() { return QM.jobs.filter(QM.loading).length; },
 
     qm_picture_next__deps: ["$QM"],
     qm_picture_next: function(deadline, atLeastOne, out) {
-        if (!QM.jobs.length || (!atLeastOne && performance.now() > deadline)) return 0;
-        const job = QM.jobs.shift();
-        const image = Module.qmImages && Module.qmImages.get(job.url);
+        if (!atLeastOne && performance.now() > deadline) return 0;
+        const index = QM.jobs.findIndex((job) => !QM.loading(job));
+        if (index < 0) return 0;
+        const job = QM.jobs.splice(index, 1)[0];
+        const image = QM.image(job.url);
         const result = [job.ticket, 0, 0, 0, 0, 0];
-        if (image && image.complete && image.naturalWidth > 0) {
+        if (image.qmState === "ready" && image.naturalWidth > 0) {
             const canvas = QM.makeCanvas(job.width, job.height);
             const ctx = canvas.getContext("2d", {willReadFrequently: true});
             // The browser renders the SVG at this exact size: crisp at any scale.
@@ -185,22 +224,14 @@ mergeInto(LibraryManager.library, {
     qm_text_layout__deps: ["$QM"],
     qm_text_layout: function(pointer, length, pixelSize, wrapWidth, align, bold, out, maxLines) {
         const text = QM.text(pointer, length);
-        const laid = QM.layOut(text, pixelSize, wrapWidth, align, bold);
-        const encoder = new TextEncoder();
-        const bytes = (from, to) => encoder.encode(text.slice(from, to)).length;
-        const count = Math.min(laid.lines.length, maxLines);
-        const result = [laid.width, laid.height];
-        for (let i = 0; i < count; i++) {
-            const line = laid.lines[i];
-            result.push(bytes(0, line.from), bytes(line.from, line.to));
-        }
-        HEAP32.set(result, out >> 2);
-        return count;
+        return QM.report(text, QM.layOut(text, pixelSize, wrapWidth, align, bold), out, maxLines);
     },
 
     qm_text_render__deps: ["$QM"],
-    qm_text_render: function(pointer, length, pixelSize, wrapWidth, align, bold, boxWidth, out) {
-        const laid = QM.layOut(QM.text(pointer, length), pixelSize, wrapWidth, align, bold);
+    qm_text_render: function(pointer, length, pixelSize, wrapWidth, align, bold, boxWidth, out, layout, maxLines) {
+        const text = QM.text(pointer, length);
+        const laid = QM.layOut(text, pixelSize, wrapWidth, align, bold);
+        HEAP32[(layout >> 2) + 2 + 2 * maxLines] = QM.report(text, laid, layout, maxLines);
         const width = laid.x1 - laid.x0, height = laid.y1 - laid.y0;
         if (width <= 0 || height <= 0 || laid.lines.every((l) => l.shown === "")) return 0;
         // Without a wrap width the lines are aligned in their own width; align them in the box.

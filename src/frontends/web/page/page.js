@@ -47,22 +47,26 @@
         }
     };
 
-    // Every picture, loaded before the game starts, so the game can rasterise
-    // any of them at any size without waiting.
-    const loadImages = (images) => fetch("build.json").then((r) => r.json()).then((build) => {
-        const urls = build.files.filter((f) => f.startsWith("assets/") && f.endsWith(".svg"));
-        // Loaded, not decoded: the browser renders an SVG when it is drawn, at the size asked.
-        return Promise.all(urls.map((url) => new Promise((done) => {
-            const image = new Image();
-            image.onload = done;
-            image.onerror = () => {
-                console.warn("cannot load picture " + url);
-                done();
-            };
-            image.src = encodeURI(url);
-            images.set(url, image);
-        })));
-    });
+    // The game asks for each picture as a scene needs it (js/canvas.js); once it runs, the
+    // rest are fetched ahead, a few at a time, so a later scene finds them there. Loaded,
+    // not decoded: the browser renders an SVG when it is drawn, at the size asked.
+    const loadAhead = (images) => fetch("build.json").then((r) => r.json()).then((build) => {
+        const urls = build.files.filter((f) => f.startsWith("assets/") && f.endsWith(".svg") && !images.has(f));
+        const next = () => {
+            const url = urls.shift();
+            if (url === undefined) return Promise.resolve();
+            if (images.has(url)) return next();
+            return new Promise((done) => {
+                const image = new Image();
+                image.qmState = "loading";
+                image.onload = () => { image.qmState = "ready"; done(); };
+                image.onerror = () => { image.qmState = "failed"; console.warn("cannot load picture " + url); done(); };
+                image.src = encodeURI(url);
+                images.set(url, image);
+            }).then(next);
+        };
+        return Promise.all([next(), next(), next(), next()]);
+    }).catch(() => {});
 
     const fontsReady = Promise.all(
         ["400 16px 'QM Sans'", "700 16px 'QM Sans'", "400 16px 'QM Devanagari'", "700 16px 'QM Devanagari'",
@@ -163,11 +167,30 @@
     };
     window.addEventListener("pointerdown", firstTap, true);
 
+    // Headless: one scripted run through the runner, its end line into #qm-result; nothing
+    // is drawn, heard, stored or cached.
+    if (headless) {
+        const result = document.getElementById("qm-result");
+        const address = params.get("script");
+        const script = address === null ? Promise.resolve(null)
+            : fetch(address).then((r) => (r.ok ? r.text() : Promise.reject(new Error("HTTP " + r.status))))
+                .catch((error) => Promise.reject(new Error("cannot fetch the script: " + error.message)));
+        script.then((text) => createQuillmarsh({
+            qmHeadless: true,
+            qmParamList: [...params.entries()],
+            qmScript: text,
+            print: (line) => console.log(line),
+            printErr: (line) => console.warn(line),
+        })).catch((error) => {
+            result.textContent = "error: " + String(error && error.message || error);
+        });
+        return;
+    }
+
     fitCanvas(null);
-    // The module downloads and compiles while the pictures and fonts load; the game starts
-    // once all are there.
+    // The module downloads and compiles while the fonts load; the game starts once they are there.
     const images = new Map();
-    const ready = Promise.all([loadImages(images), fontsReady]);
+    const ready = fontsReady;
     const settings = {
         canvas: canvas,
         qmImages: images,
@@ -176,8 +199,8 @@
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
         preRun: [() => {
-            settings.addRunDependency("qm-pictures");
-            ready.then(() => settings.removeRunDependency("qm-pictures"));
+            settings.addRunDependency("qm-fonts");
+            ready.then(() => settings.removeRunDependency("qm-fonts"));
         }],
     };
     createQuillmarsh(settings).then((module) => {
@@ -195,7 +218,7 @@
             return started;
         };
         window.quillmarsh = module;
-        offline(module);
+        loadAhead(images).then(() => offline(module));
     }).catch((error) => {
         const text = document.getElementById("qm-message-text");
         text.textContent = String(error && error.message || error);
