@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "Json.h"
+#include "play/Json.h"
 #include "Options.h"
 #include "RunStore.h"
-#include "Runner.h"
-#include "Trace.h"
+#include "play/Runner.h"
+#include "play/Trace.h"
 #include "platform/engine/Resources.h"
 
 extern char** environ;
@@ -44,7 +44,7 @@ qm::sim::Options quietNight(bool snapshotEveryFrame) {
         for (long k = 0; k <= frames; ++k) {
             // The shortest text of k * dt reads back as that very time.
             std::string line;
-            qm::sim::appendShortestDouble(line, static_cast<double>(k) * options.dt);
+            qm::play::appendShortestDouble(line, static_cast<double>(k) * options.dt);
             if (options.actions.addLine(line + " snapshot")) return options;
         }
     }
@@ -65,12 +65,12 @@ void playQuietNight(benchmark::State& state, bool snapshotEveryFrame) {
         qm::FileResources resources(qm::defaultAssetRoots());
         std::string error;
         auto store = qm::sim::openRunStore(options, error);
-        qm::sim::Trace trace([&bytes](std::string_view text) {
+        qm::play::Trace trace([&bytes](std::string_view text) {
             bytes += text.size();
             return true;
         });
         {
-            qm::sim::Runner runner(options, resources, *store, trace);
+            qm::play::Runner runner(options, resources, *store, trace);
             runner.run();
         }
         lines = trace.lines();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Balance.h"
-#include "GuardPlayer.h"
+#include "play/GuardPlayer.h"
 #include "Options.h"
 #include "SimProcess.h"
 #include "TraceReader.h"
@@ -128,7 +128,7 @@ TEST(BalanceNight, isTheRunnersNightWithThatSeed) {
 TEST(BalanceDocs, giveTheGuardsTimingsAsTheyAre) {
     // The report in docs/balance.md can only be made again with these timings.
     const std::string docs = test::readFile(QM_BALANCE_DOCS);
-    const player::GuardTimings t;
+    const play::GuardTimings t;
     const std::pair<const char*, double> timings[] = {
         {"lookEvery", t.lookEvery}, {"lookFor", t.lookFor},       {"recheckAfter", t.recheckAfter},
         {"pollyHold", t.pollyHold}, {"watchEvery", t.watchEvery}, {"watchFor", t.watchFor},

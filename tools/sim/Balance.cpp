@@ -11,10 +11,10 @@
 #include <map>
 #include <sstream>
 
-#include "Json.h"
+#include "play/Json.h"
 #include "RunStore.h"
-#include "Runner.h"
-#include "Trace.h"
+#include "play/Runner.h"
+#include "play/Trace.h"
 #include "enemies/Birds.h"
 #include "office/GameController.h"
 
@@ -25,7 +25,7 @@ namespace {
 // 12 AM to 5 AM.
 constexpr std::size_t kHours = 6;
 
-void readOffice(const Runner& runner, NightOutcome& outcome) {
+void readOffice(const play::Runner& runner, NightOutcome& outcome) {
     if (const GameController* gc = runner.view().controller) {
         outcome.hour = gc->hour;
         outcome.energy = gc->energy;
@@ -44,10 +44,10 @@ NightOutcome playNight(const Options& options, std::uint64_t seed, Resources& re
     std::string error;
     const auto store = openRunStore(night, error);  // in memory: it cannot fail
     // The trace is built as for any run, then dropped.
-    Trace trace([](std::string_view) { return true; });
+    play::Trace trace([](std::string_view) { return true; });
 
     NightOutcome outcome;
-    Runner runner(night, resources, *store, trace);
+    play::Runner runner(night, resources, *store, trace);
     runner.onEvent = [&](const std::string& name, const EventValues& values) {
         if (outcome.ended) return;
         if (name == "Night Complete") {
@@ -243,7 +243,7 @@ std::string balanceJson(const Options& options, const std::vector<NightOutcome>&
     std::sort(order.begin() + static_cast<std::ptrdiff_t>(birds().size()), order.end());
 
     std::string out;
-    JsonWriter json(out);
+    play::JsonWriter json(out);
     json.beginObject();
     json.key("scene").string(options.scene);
     json.key("difficulty").string(difficultyName(options.difficulty));

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "Json.h"
-#include "Parse.h"
-#include "Player.h"
+#include "play/Json.h"
+#include "play/Parse.h"
+#include "play/Player.h"
 #include "platform/files/ReadableFile.h"
 
 namespace qm::sim {
@@ -18,19 +18,19 @@ constexpr std::size_t kMaxScriptBytes = 64u << 20;
 
 std::optional<std::string> parseSetting(std::string_view option, std::string_view value,
                                         std::vector<StoredEntry>& out) {
-    const std::string where = std::string(option) + " " + quote(value);
+    const std::string where = std::string(option) + " " + play::quote(value);
     const std::size_t eq = value.find('=');
     if (eq == std::string_view::npos) return where + ": needs KEY=VALUE";
     const std::string_view key = value.substr(0, eq);
     const std::string_view text = value.substr(eq + 1);
     if (key.empty()) return where + ": the key is empty";
     if (option == "--set-int") {
-        const auto v = parseInt32(text);
-        if (!v) return where + ": " + quote(text) + " is not a 32-bit integer";
+        const auto v = play::parseInt32(text);
+        if (!v) return where + ": " + play::quote(text) + " is not a 32-bit integer";
         out.push_back({std::string(key), *v});
     } else if (option == "--set-float") {
-        const auto v = parseFloatValue(text);
-        if (!v) return where + ": " + quote(text) + " is not a 32-bit real (or nan, inf, -inf)";
+        const auto v = play::parseFloatValue(text);
+        if (!v) return where + ": " + play::quote(text) + " is not a 32-bit real (or nan, inf, -inf)";
         out.push_back({std::string(key), *v});
     } else {
         out.push_back({std::string(key), std::string(text)});
@@ -46,27 +46,27 @@ std::optional<std::string> parseDifficulty(std::string_view value, DifficultyLev
     } else if (value == "hard") {
         out = DifficultyLevel::Hard;
     } else {
-        return "--difficulty " + quote(value) + ": needs easy, normal or hard";
+        return "--difficulty " + play::quote(value) + ": needs easy, normal or hard";
     }
     return std::nullopt;
 }
 
 // One option that takes a value. `value` is the argument after it.
 std::optional<std::string> parseValue(std::string_view option, std::string_view value, Options& out) {
-    const std::string where = std::string(option) + " " + quote(value);
+    const std::string where = std::string(option) + " " + play::quote(value);
     if (option == "--scene") {
         if (value.empty()) return where + ": needs a scene name";
         out.scene = std::string(value);
     } else if (option == "--seed") {
-        const auto v = parseUint64(value);
+        const auto v = play::parseUint64(value);
         if (!v) return where + ": needs a whole number from 0 to 18446744073709551615";
         out.seed = *v;
     } else if (option == "--dt") {
-        const auto v = parseFinite(value);
+        const auto v = play::parseFinite(value);
         if (!v || !(*v > 0)) return where + ": needs a number of seconds above 0";
         out.dt = *v;
     } else if (option == "--until") {
-        const auto v = parseFinite(value);
+        const auto v = play::parseFinite(value);
         if (!v || *v < 0) return where + ": needs a number of seconds, 0 or more";
         out.until = *v;
     } else if (option == "--difficulty") {
@@ -81,8 +81,7 @@ std::optional<std::string> parseValue(std::string_view option, std::string_view 
         if (!language) return where + ": not a language name such as English, French or ChineseSimplified";
         out.deviceLanguage = *language;
     } else if (option == "--policy") {
-        if (std::find(std::begin(player::kPolicies), std::end(player::kPolicies), value) ==
-            std::end(player::kPolicies)) {
+        if (std::find(std::begin(play::kPolicies), std::end(play::kPolicies), value) == std::end(play::kPolicies)) {
             return where + ": needs idle or guard";
         }
         out.policy = std::string(value);
@@ -95,12 +94,12 @@ std::optional<std::string> parseValue(std::string_view option, std::string_view 
             return where + ": needs load or fail";
         }
     } else if (option == "--runs") {
-        const auto v = parseInt32(value);
+        const auto v = play::parseInt32(value);
         if (!v || *v < 1 || *v > kMaxRuns)
             return where + ": needs a whole number from 1 to " + std::to_string(kMaxRuns);
         out.runs = *v;
     } else if (option == "--jobs") {
-        const auto v = parseInt32(value);
+        const auto v = play::parseInt32(value);
         if (!v || *v < 1 || *v > kMaxJobs)
             return where + ": needs a whole number from 1 to " + std::to_string(kMaxJobs);
         out.jobs = *v;
@@ -115,9 +114,9 @@ std::optional<std::string> parseValue(std::string_view option, std::string_view 
         const std::string& text = *script.bytes;
         if (auto why = out.actions.addScript(text, value)) return *why;
     } else if (option == "--do") {
-        if (auto why = out.actions.addLine(value)) return "--do " + quote(value) + ": " + *why;
+        if (auto why = out.actions.addLine(value)) return "--do " + play::quote(value) + ": " + *why;
     } else {
-        return "unknown option " + quote(option);
+        return "unknown option " + play::quote(option);
     }
     return std::nullopt;
 }
@@ -161,8 +160,8 @@ std::optional<std::string> parseOptions(std::span<const std::string_view> args, 
         }
         const bool known = contains(kValueOptions, option);
         if (!known) {
-            if (option.starts_with("-")) return "unknown option " + quote(option);
-            return "unexpected argument " + quote(option) + " (options come as --name VALUE)";
+            if (option.starts_with("-")) return "unknown option " + play::quote(option);
+            return "unexpected argument " + play::quote(option) + " (options come as --name VALUE)";
         }
         if (i + 1 == args.size()) return std::string(option) + " needs a value";
         given.push_back(option);
@@ -183,7 +182,7 @@ std::optional<std::string> parseOptions(std::span<const std::string_view> args, 
     }
     if (options.balance) {
         if (!contains(kBalanceScenes, options.scene)) {
-            return "--scene " + quote(options.scene) +
+            return "--scene " + play::quote(options.scene) +
                    ": a balance report plays a night that ends (Night1 to Night7 or CustomNightmare)";
         }
         if (options.runs == 0) return "--balance needs --runs N";
@@ -191,8 +190,8 @@ std::optional<std::string> parseOptions(std::span<const std::string_view> args, 
     }
     if (options.until / options.dt + 1 > kMaxFrames) {
         std::string until, dt;
-        appendShortestDouble(until, options.until);
-        appendShortestDouble(dt, options.dt);
+        play::appendShortestDouble(until, options.until);
+        play::appendShortestDouble(dt, options.dt);
         return "--until " + until + " with --dt " + dt + " would play more than a billion frames";
     }
     options.actions.order();

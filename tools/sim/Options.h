@@ -4,7 +4,6 @@
 // before anything plays; a bad option or value gives one line that names it.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -12,31 +11,18 @@
 #include <string_view>
 #include <vector>
 
-#include "Actions.h"
-#include "platform/services/DeviceLanguage.h"
 #include "platform/store/SettingsStore.h"
-#include "settings/DifficultyLevel.h"
+#include "play/RunSetup.h"
 
 namespace qm::sim {
 
-// What the offline advertising networks do: answer every request, or fail every one
-// (initialisation, loads and shows), as with no network at all.
-enum class AdsMode { Load, Fail };
+using play::AdsMode;
 
-struct Options {
-    std::string scene;
-    std::uint64_t seed = 1;
-    double dt = 1.0 / 60.0;
-    double until = 400;
-    // What Parameters holds when the game starts.
-    DifficultyLevel difficulty = DifficultyLevel::Easy;
+// A run as play::RunSetup has it, and what only the command line knows: the store file,
+// the values to store first, the help, and the balance report.
+struct Options : play::RunSetup {
     std::optional<std::filesystem::path> storePath;
     std::vector<StoredEntry> settings;  // --set-int/--set-float/--set-text, in the order given
-    SystemLanguage deviceLanguage = SystemLanguage::English;
-    // The automatic player that plays along with the script ("idle" or "guard").
-    std::string policy = "idle";
-    AdsMode ads = AdsMode::Load;
-    ActionScript actions;  // in the order they run
     bool help = false;
 
     // --balance: plays `runs` nights with the seeds 1 to runs on `jobs` processes and

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "Parse.h"
+#include "play/Parse.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/store/SqliteStore.h"
@@ -66,16 +66,16 @@ void reportLine(std::string_view line) {
 }
 
 std::unique_ptr<SettingsStore> openFile(const fs::path& file, std::string& error) {
-    const std::string where = "--store " + quote(file.string());
+    const std::string where = "--store " + play::quote(file.string());
     // Test runs must never change what the player has saved, wherever the game keeps it.
     for (const fs::path& data : playerDataDirCandidates()) {
         if (isInside(file, data)) {
-            error = where + ": is inside the player's data directory " + quote(data.string()) +
+            error = where + ": is inside the player's data directory " + play::quote(data.string()) +
                     "; the runner never uses it";
             return nullptr;
         }
         if (const fs::path same = sameFileIn(file, data); !same.empty()) {
-            error = where + ": is the player's own " + quote(same.string()) +
+            error = where + ": is the player's own " + play::quote(same.string()) +
                     " under another name; the runner never uses it";
             return nullptr;
         }

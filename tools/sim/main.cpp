@@ -11,10 +11,10 @@
 
 #include "Balance.h"
 #include "Options.h"
-#include "Parse.h"
+#include "play/Parse.h"
 #include "RunStore.h"
-#include "Runner.h"
-#include "Trace.h"
+#include "play/Runner.h"
+#include "play/Trace.h"
 #include "platform/engine/Resources.h"
 #include "scenes/GameScenes.h"
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     // The scene is checked before the store is opened, so a refused run leaves a --store
     // file as it was.
     if (!qm::isGameScene(options.scene)) {
-        return refuse("--scene " + qm::sim::quote(options.scene) + ": the game has no such scene");
+        return refuse("--scene " + qm::play::quote(options.scene) + ": the game has no such scene");
     }
     qm::FileResources resources(qm::defaultAssetRoots());
     if (options.balance) {
@@ -69,9 +69,9 @@ int main(int argc, char** argv) {
     // Whole lines go out in large pieces; the trace buffers them itself.
     static char outBuffer[1 << 16];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
-    qm::sim::Trace trace(stdout);
+    qm::play::Trace trace(stdout);
     {
-        qm::sim::Runner runner(options, resources, *store, trace);
+        qm::play::Runner runner(options, resources, *store, trace);
         runner.run();
     }
     if (!trace.flush() || std::fflush(stdout) != 0) {

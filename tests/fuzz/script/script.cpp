@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "Actions.h"
+#include "play/Actions.h"
 #include "FuzzCheck.h"
 
 using qm::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    qm::sim::ActionScript script;
+    qm::play::ActionScript script;
     if (const auto why = script.addScript(text, "fuzz.txt")) {
         check(why->rfind("fuzz.txt:", 0) == 0, "a refusal names the script and the line");
         check(why->find('\n') == std::string::npos && why->find('\r') == std::string::npos, "a refusal is one line");
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(std::isfinite(t) && t >= 0, "an action's time is a number of seconds, 0 or more");
         check(t >= last, "actions come in time order");
         last = t;
-        const qm::sim::Action action = script.action(i);
+        const qm::play::Action action = script.action(i);
         check(action.type != nullptr, "a kept action parses again");
         check(action.time == t, "an action keeps its time");
         check(!action.text.empty() && action.text.rfind(action.type->verb, 0) == 0,

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace qm::sim {
+namespace qm::play {
 
 // Appends the shortest text that reads back to exactly `v` (finite): plain digits or an
 // exponent, whichever is shorter, plain on a tie ("100", "0.001", "1e-04", "1e+15",
@@ -24,4 +24,4 @@ void appendShortest(std::string& out, float v);
 std::optional<double> parseDouble(std::string_view s);
 std::optional<float> parseFloat(std::string_view s);
 
-}  // namespace qm::sim
+}  // namespace qm::play

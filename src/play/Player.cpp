@@ -1,9 +1,9 @@
-#include "Player.h"
+#include "play/Player.h"
 
-#include "GuardPlayer.h"
+#include "play/GuardPlayer.h"
 #include "platform/engine/SceneObject.h"
 
-namespace qm::player {
+namespace qm::play {
 
 namespace {
 class IdlePlayer : public Player {
@@ -33,4 +33,4 @@ SceneObject* Player::tap(Engine& engine, std::string_view path) {
     return hit;
 }
 
-}  // namespace qm::player
+}  // namespace qm::play

@@ -1,4 +1,4 @@
-#include "Parse.h"
+#include "play/Parse.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <system_error>
 
-#include "Numbers.h"
+#include "play/Numbers.h"
 
-namespace qm::sim {
+namespace qm::play {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string quote(std::string_view s) {
     return out;
 }
 
-}  // namespace qm::sim
+}  // namespace qm::play

@@ -8,10 +8,10 @@
 #include <limits>
 #include <string>
 
-#include "Json.h"
+#include "play/Json.h"
 #include "TraceReader.h"
 
-namespace qm::sim {
+namespace qm::play {
 namespace {
 
 class FloatRoundTrip : public ::testing::TestWithParam<float> {};
@@ -98,4 +98,4 @@ TEST(RunnerJson, writerSeparatesMembersAndElementsAtEveryDepth) {
 }
 
 }  // namespace
-}  // namespace qm::sim
+}  // namespace qm::play

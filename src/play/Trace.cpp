@@ -1,6 +1,6 @@
-#include "Trace.h"
+#include "play/Trace.h"
 
-namespace qm::sim {
+namespace qm::play {
 
 namespace {
 // Big enough that a quiet night is one write, small enough to stay in the cache.
@@ -39,4 +39,4 @@ bool Trace::flush() {
     return !failed_;
 }
 
-}  // namespace qm::sim
+}  // namespace qm::play

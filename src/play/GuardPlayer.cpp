@@ -1,11 +1,11 @@
-#include "GuardPlayer.h"
+#include "play/GuardPlayer.h"
 
 #include <string>
 
 #include "enemies/Birds.h"
 #include "platform/engine/SceneObject.h"
 
-namespace qm::player {
+namespace qm::play {
 
 namespace {
 
@@ -137,4 +137,4 @@ void GuardPlayer::beforeFrame(Engine& engine, double now, std::span<const PlayRe
     }
 }
 
-}  // namespace qm::player
+}  // namespace qm::play

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "Json.h"
+#include "play/Json.h"
 
-namespace qm::sim {
+namespace qm::play {
 
 class Trace {
 public:
@@ -46,4 +46,4 @@ private:
     bool failed_ = false;
 };
 
-}  // namespace qm::sim
+}  // namespace qm::play

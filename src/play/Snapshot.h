@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "Json.h"
+#include "play/Json.h"
 
 namespace qm {
 class Engine;
@@ -27,7 +27,7 @@ class OfflineAdNetwork;
 class MemoryClipboard;
 }  // namespace qm
 
-namespace qm::sim {
+namespace qm::play {
 
 // What the run has around the game, whatever the scene: the advertising networks and
 // the clipboard the share sheet writes to. Any of them may be null.
@@ -69,4 +69,4 @@ std::span<const SnapshotField> snapshotFields();
 // Every field of the table, as members of the object being written.
 void writeState(const SceneView& view, JsonWriter& out);
 
-}  // namespace qm::sim
+}  // namespace qm::play

@@ -2,18 +2,18 @@
 // changes in the trace, a scene the game asks for that does not exist, and drags.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "Options.h"
-#include "Runner.h"
-#include "Trace.h"
+#include "play/Runner.h"
+#include "play/Trace.h"
 #include "TraceReader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/store/MemoryStore.h"
 #include "scenes/GameScenes.h"
 
-namespace qm::sim {
+namespace qm::play {
 namespace {
 
 using test::Json;
@@ -43,7 +43,7 @@ void lobbyAndHall(Engine& engine) {
 }
 
 struct InProcess {
-    Options options;
+    RunSetup options;
     FakeResources resources;
     MemoryStore store;
     std::string out;
@@ -146,6 +146,36 @@ TEST(RunnerScenes, tapShareOnTheVictoryScreenReachesTheShareSheetOnce) {
     EXPECT_NE(runner.shareBridge().messages[0].text.find("Can you beat it?"), std::string::npos);
 }
 
+class RunnerInSlices : public ::testing::TestWithParam<std::uint64_t> {};
+
+// A page that gives control back between slices plays exactly the run played at once.
+TEST_P(RunnerInSlices, writeTheTraceOfTheRunPlayedAtOnce) {
+    const std::vector<std::string> actions = {"0.5 tap monitor", "1 cam 2-B",        "1 focus off", "3 focus on",
+                                              "20 tap monitor",  "21 tap left-door", "30 snapshot"};
+    InProcess whole("Night1", 40, actions);
+    {
+        Runner runner(whole.options, whole.resources, whole.store, whole.trace);
+        EXPECT_EQ(runner.run(), EndReason::Until);
+    }
+    whole.trace.flush();
+
+    InProcess sliced("Night1", 40, actions);
+    {
+        Runner runner(sliced.options, sliced.resources, sliced.store, sliced.trace);
+        EXPECT_FALSE(runner.endReason());
+        int slices = 0;
+        while (runner.playFrames(GetParam())) ++slices;
+        EXPECT_EQ(runner.endReason(), EndReason::Until);
+        EXPECT_GE(slices, static_cast<int>(40 * 60 / GetParam()) - 1);
+        EXPECT_FALSE(runner.playFrames(GetParam())) << "an ended run stays ended";
+    }
+    sliced.trace.flush();
+    EXPECT_EQ(sliced.out, whole.out);
+    EXPECT_EQ(ParsedTrace::of(sliced.out).ofKind("end").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RunnerInSlices, ::testing::Values(1u, 7u, 600u, 1000000u));
+
 TEST(RunnerScenes, theGamesSceneListIsTheDefault) {
     InProcess run("Night7", 0, {});
     Runner runner(run.options, run.resources, run.store, run.trace);
@@ -154,4 +184,4 @@ TEST(RunnerScenes, theGamesSceneListIsTheDefault) {
 }
 
 }  // namespace
-}  // namespace qm::sim
+}  // namespace qm::play

@@ -1,12 +1,12 @@
-#include "Json.h"
+#include "play/Json.h"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-#include "Numbers.h"
+#include "play/Numbers.h"
 
-namespace qm::sim {
+namespace qm::play {
 
 namespace {
 
@@ -135,4 +135,4 @@ JsonWriter& JsonWriter::raw(std::string_view json) {
     return *this;
 }
 
-}  // namespace qm::sim
+}  // namespace qm::play

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Numbers.h"
+#include "play/Numbers.h"
 
-namespace qm::sim {
+namespace qm::play {
 namespace {
 
 template <class T>
@@ -137,4 +137,4 @@ INSTANTIATE_TEST_SUITE_P(
 #endif
 
 }  // namespace
-}  // namespace qm::sim
+}  // namespace qm::play

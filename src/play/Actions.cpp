@@ -1,15 +1,15 @@
-#include "Actions.h"
+#include "play/Actions.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "Parse.h"
-#include "Player.h"
+#include "play/Parse.h"
+#include "play/Player.h"
 #include "platform/engine/SceneObject.h"
 #include "scenes/OfficeScene.h"
 #include "settings/Languages.h"
 
-namespace qm::sim {
+namespace qm::play {
 
 namespace {
 
@@ -247,7 +247,7 @@ std::optional<std::string> runCloseAd(ActionHost& host, const Action&) {
 }
 
 std::optional<std::string> parsePolicy(std::string_view args, Action& action) {
-    if (auto why = oneOf(args, player::kPolicies, "policy")) return why;
+    if (auto why = oneOf(args, kPolicies, "policy")) return why;
     action.name = std::string(args);
     return std::nullopt;
 }
@@ -409,4 +409,4 @@ Action ActionScript::action(std::size_t i) const {
     return out;
 }
 
-}  // namespace qm::sim
+}  // namespace qm::play

@@ -12,7 +12,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 
-namespace qm::player {
+namespace qm::play {
 
 class Player {
 public:
@@ -37,4 +37,4 @@ inline constexpr std::string_view kPolicies[] = {"idle", "guard"};
 
 bool isActive(const Engine& engine, std::string_view path);
 
-}  // namespace qm::player
+}  // namespace qm::play

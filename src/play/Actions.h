@@ -20,7 +20,7 @@ namespace qm {
 class SceneObject;
 }
 
-namespace qm::sim {
+namespace qm::play {
 
 // What an action can do to the game; the runner implements it.
 class ActionHost {
@@ -117,4 +117,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace qm::sim
+}  // namespace qm::play

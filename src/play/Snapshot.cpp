@@ -1,4 +1,4 @@
-#include "Snapshot.h"
+#include "play/Snapshot.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,7 +27,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/TranslatableText.h"
 
-namespace qm::sim {
+namespace qm::play {
 
 namespace {
 
@@ -434,4 +434,4 @@ void writeState(const SceneView& view, JsonWriter& out) {
     }
 }
 
-}  // namespace qm::sim
+}  // namespace qm::play

@@ -4,9 +4,9 @@
 // shuts the right door when it hears Polly run, and recharges whenever it can.
 #pragma once
 
-#include "Player.h"
+#include "play/Player.h"
 
-namespace qm::player {
+namespace qm::play {
 
 struct GuardTimings {
     double lookEvery = 1.6;     // between two light flashes (sides alternate)
@@ -47,4 +47,4 @@ private:
     double watchStageEnd_ = 0;
 };
 
-}  // namespace qm::player
+}  // namespace qm::play

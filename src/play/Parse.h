@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qm::sim {
+namespace qm::play {
 
 std::string_view trim(std::string_view s);
 // Splits at runs of spaces and tabs.
@@ -30,4 +30,4 @@ inline constexpr std::size_t kQuoteLimit = 256;
 // the message says so and how long it was.
 std::string quote(std::string_view s);
 
-}  // namespace qm::sim
+}  // namespace qm::play

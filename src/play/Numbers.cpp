@@ -1,4 +1,4 @@
-#include "Numbers.h"
+#include "play/Numbers.h"
 
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace qm::sim {
+namespace qm::play {
 
 namespace {
 
@@ -125,4 +125,4 @@ void appendShortest(std::string& out, float v) { appendShortestOf(out, v); }
 std::optional<double> parseDouble(std::string_view s) { return parseWhole<double>(s); }
 std::optional<float> parseFloat(std::string_view s) { return parseWhole<float>(s); }
 
-}  // namespace qm::sim
+}  // namespace qm::play

@@ -10,7 +10,7 @@
 
 #include "platform/engine/JsonString.h"
 
-namespace qm::sim {
+namespace qm::play {
 
 // The shortest text that reads back to the same double; null when not finite.
 void appendShortestDouble(std::string& out, double v);
@@ -52,4 +52,4 @@ private:
     bool afterKey_ = false;
 };
 
-}  // namespace qm::sim
+}  // namespace qm::play

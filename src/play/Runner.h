@@ -1,8 +1,9 @@
 // Plays the game headlessly from a seed and a timed script, scene after scene as the game
 // asks for them, and writes what a player would see and hear to the trace. Keeps its own
 // clock (frame k at k * dt) that runs on while the game has no focus; the game's time
-// advances only in focused frames. An automatic player (--policy) plays along, and the
-// run has offline advertising networks and a share sheet that copies to a clipboard.
+// advances only in focused frames. An automatic player plays along, and the run has
+// offline advertising networks and a share sheet that copies to a clipboard. The runner
+// program and the browser's headless page play through it.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Actions.h"
-#include "Options.h"
-#include "Player.h"
-#include "Snapshot.h"
-#include "Trace.h"
+#include "play/Actions.h"
+#include "play/Player.h"
+#include "play/RunSetup.h"
+#include "play/Snapshot.h"
+#include "play/Trace.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AdSdks.h"
@@ -26,9 +27,9 @@
 #include "platform/services/ShareBridge.h"
 #include "session/GameSession.h"
 
-namespace qm::sim {
+namespace qm::play {
 
-// Until the options' end time; the game asked for a scene that does not exist; or an
+// Until the setup's end time; the game asked for a scene that does not exist; or an
 // in-process caller (the balance report) asked the run to stop.
 enum class EndReason { Until, Scene, Stop };
 std::string_view endReasonName(EndReason reason);
@@ -53,16 +54,22 @@ public:
     // brings its own.
     using SceneList = std::function<void(Engine&)>;
 
-    Runner(const Options& options, Resources& resources, SettingsStore& store, Trace& trace, SceneList scenes = {});
+    Runner(const RunSetup& setup, Resources& resources, SettingsStore& store, Trace& trace, SceneList scenes = {});
     ~Runner() override;
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
-    // Whether the scene the options ask for exists; check before run().
+    // Whether the scene the setup asks for exists; check before run().
     bool hasScene() const;
-    // Plays frames until the options' end time, until the game asks for a scene that
+    // Plays frames until the setup's end time, until the game asks for a scene that
     // does not exist, or until stop(), then writes the "end" line.
     EndReason run();
+    // The same run in slices, for a caller that must give control back now and then (a
+    // browser page): plays up to `frames` more frames (the first call starts the scene)
+    // and returns whether the run goes on; the "end" line is written when it stops.
+    bool playFrames(std::uint64_t frames);
+    // How the run ended, once playFrames has returned false.
+    std::optional<EndReason> endReason() const { return ended_; }
     // Ends the run after the frame being played (for callers in the same process).
     void stop() { stopWanted_ = true; }
 
@@ -114,7 +121,7 @@ private:
         Phase phase = Phase::Pressed;
     };
 
-    double gameTimeOfNextFrame() const { return static_cast<double>(focusedFrames_) * options_.dt; }
+    double gameTimeOfNextFrame() const { return static_cast<double>(focusedFrames_) * setup_.dt; }
     // The first active object among `paths` and the topmost taker at its centre, when
     // the game takes taps at all (it has focus and no advertisement covers it).
     SceneObject* reach(std::span<const std::string> paths, SceneObject** target);
@@ -134,8 +141,10 @@ private:
     void sceneGone();
     void writeNotice(const std::string& notice);
     void writeState(std::string_view kind, std::optional<EndReason> reason);
+    // Writes the "end" line; always false, for playFrames to return.
+    bool end(EndReason reason);
 
-    const Options& options_;
+    const RunSetup& setup_;
     SettingsStore& store_;
     Trace& trace_;
     FixedDeviceLanguage deviceLanguage_;
@@ -155,14 +164,19 @@ private:
     bool focus_ = true;
     int snapshotsWanted_ = 0;
     std::uint64_t focusedFrames_ = 0;
+    // Where a run played in slices stands: started, the next frame and action, and how it ended.
+    bool started_ = false;
+    std::uint64_t frame_ = 0;
+    std::size_t nextAction_ = 0;
+    std::optional<EndReason> ended_;
     std::optional<Drag> drag_;
 
     // The automatic player of this scene, the sounds since it last played, and the
     // game time at which the scene started (its clock counts from there).
     std::string policy_;
-    std::unique_ptr<player::Player> player_;
+    std::unique_ptr<Player> player_;
     std::vector<PlayRecord> heard_;
     double sceneStartTime_ = 0;
 };
 
-}  // namespace qm::sim
+}  // namespace qm::play

@@ -1,11 +1,12 @@
-#include "Runner.h"
+#include "play/Runner.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Script.h"
 
-namespace qm::sim {
+namespace qm::play {
 
 namespace {
 // The same slack the scheduler gives deadlines: k * dt may land a hair before a time
@@ -37,11 +38,11 @@ private:
     Runner* runner_;
 };
 
-Runner::Runner(const Options& options, Resources& resources, SettingsStore& store, Trace& trace, SceneList scenes)
-    : options_(options),
+Runner::Runner(const RunSetup& setup, Resources& resources, SettingsStore& store, Trace& trace, SceneList scenes)
+    : setup_(setup),
       store_(store),
       trace_(trace),
-      deviceLanguage_(options.deviceLanguage),
+      deviceLanguage_(setup.deviceLanguage),
       share_(clipboard_, [this](const std::string& notice) { writeNotice(notice); }),
       session_(SessionSetup{
           .resources = resources,
@@ -49,16 +50,16 @@ Runner::Runner(const Options& options, Resources& resources, SettingsStore& stor
           .deviceLanguage = deviceLanguage_,
           .analytics = this,
           .share = &share_,
-          .difficulty = options.difficulty,
-          .seed = options.seed,
+          .difficulty = setup.difficulty,
+          .seed = setup.seed,
           .scenes = std::move(scenes),
       }),
       engine_(session_.engine()),
       adUnit_(*session_.offlineAdUnit()),
       placement_(*session_.offlinePlacement()),
-      policy_(options.policy) {
+      policy_(setup.policy) {
     // The offline networks, as the desktop has them; --ads fail takes them down.
-    if (options_.ads == AdsMode::Fail) {
+    if (setup_.ads == AdsMode::Fail) {
         for (OfflineAdNetwork* network :
              {static_cast<OfflineAdNetwork*>(&adUnit_), static_cast<OfflineAdNetwork*>(&placement_)}) {
             network->failures.initialization = true;
@@ -85,45 +86,48 @@ Runner::~Runner() {
     engine_.setAudioObserver(nullptr);
 }
 
-bool Runner::hasScene() const { return engine_.sceneIndex(options_.scene) >= 0; }
+bool Runner::hasScene() const { return engine_.sceneIndex(setup_.scene) >= 0; }
 
 EndReason Runner::run() {
-    trace_.setTime(0);
-    if (!engine_.startScene(options_.scene)) {
-        writeState("end", EndReason::Scene);
-        trace_.flush();
-        return EndReason::Scene;
+    while (playFrames(std::numeric_limits<std::uint64_t>::max())) {
     }
+    return *ended_;
+}
 
-    const double dt = options_.dt;
-    const auto& actions = options_.actions;
-    std::size_t next = 0;
-    EndReason reason = EndReason::Until;
-    for (std::uint64_t k = 0;; ++k) {
+bool Runner::playFrames(std::uint64_t frames) {
+    if (ended_) return false;
+    if (!started_) {
+        started_ = true;
+        trace_.setTime(0);
+        if (!engine_.startScene(setup_.scene)) return end(EndReason::Scene);
+    }
+    const auto& actions = setup_.actions;
+    for (std::uint64_t played = 0; played < frames; ++played, ++frame_) {
         // Computed, not summed: frame k is at exactly k * dt.
-        const double now = static_cast<double>(k) * dt;
-        if (now > options_.until + kTimeSlack) break;
+        const double now = static_cast<double>(frame_) * setup_.dt;
+        if (now > setup_.until + kTimeSlack) return end(EndReason::Until);
         trace_.setTime(now);
-        while (next < actions.size() && actions.time(next) <= now + kTimeSlack) runAction(actions.action(next++));
+        while (nextAction_ < actions.size() && actions.time(nextAction_) <= now + kTimeSlack) {
+            runAction(actions.action(nextAction_++));
+        }
         stepDrag(now);
         playerFrame();
         if (beforeFrame) beforeFrame(engine_, now);
         if (engine_.runFrame(gameTimeOfNextFrame())) ++focusedFrames_;
         for (; snapshotsWanted_ > 0; --snapshotsWanted_) writeState("snapshot", std::nullopt);
-        if (refused_) {
-            reason = EndReason::Scene;
-            break;
-        }
-        if (stopWanted_) {
-            reason = EndReason::Stop;
-            break;
-        }
+        if (refused_) return end(EndReason::Scene);
+        if (stopWanted_) return end(EndReason::Stop);
         // Nobody reads the rest: a closed pipe or a full disk ends the run here.
-        if (trace_.failed()) break;
+        if (trace_.failed()) return end(EndReason::Until);
     }
+    return true;
+}
+
+bool Runner::end(EndReason reason) {
+    ended_ = reason;
     writeState("end", reason);
     trace_.flush();
-    return reason;
+    return false;
 }
 
 // --- Actions ---------------------------------------------------------------------------
@@ -212,7 +216,7 @@ void Runner::setPolicy(std::string_view policy) {
 // --- The automatic player ----------------------------------------------------------------
 
 void Runner::makePlayer() {
-    player_ = player::makePlayer(policy_);
+    player_ = play::makePlayer(policy_);
     if (player_) {
         player_->onTap = [this](std::string_view path, const SceneObject* hit) { writePlayerLine(path, hit); };
     }
@@ -367,8 +371,8 @@ void Runner::customEvent(const std::string& name, const EventValues& values) {
 void Runner::writeState(std::string_view kind, std::optional<EndReason> reason) {
     JsonWriter line = trace_.beginLine(kind);
     if (reason) line.key("reason").string(endReasonName(*reason));
-    sim::writeState(view_, line);
+    play::writeState(view_, line);
     trace_.endLine(line);
 }
 
-}  // namespace qm::sim
+}  // namespace qm::play
