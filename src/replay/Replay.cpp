@@ -1,9 +1,9 @@
 #include "replay/Replay.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "platform/engine/BitCast.h"
 #include "platform/files/ReadableFile.h"
 
 namespace qm::replay {
@@ -75,8 +75,8 @@ void putVarint(std::string& out, std::uint64_t v) {
 void putFixed(std::string& out, std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) putU8(out, static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void putF32(std::string& out, float v) { putFixed(out, std::bit_cast<std::uint32_t>(v), 4); }
-void putF64(std::string& out, double v) { putFixed(out, std::bit_cast<std::uint64_t>(v), 8); }
+void putF32(std::string& out, float v) { putFixed(out, bitCast<std::uint32_t>(v), 4); }
+void putF64(std::string& out, double v) { putFixed(out, bitCast<std::uint64_t>(v), 8); }
 void putText(std::string& out, std::string_view s) {
     putVarint(out, s.size());
     out.append(s);
@@ -122,13 +122,13 @@ struct Cursor {
     bool f32(float& v) {
         std::uint64_t bits = 0;
         if (!fixed(bits, 4)) return false;
-        v = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        v = bitCast<float>(static_cast<std::uint32_t>(bits));
         return true;
     }
     bool f64(double& v) {
         std::uint64_t bits = 0;
         if (!fixed(bits, 8)) return false;
-        v = std::bit_cast<double>(bits);
+        v = bitCast<double>(bits);
         return true;
     }
 };
@@ -258,8 +258,7 @@ public:
             std::uint64_t z = 0;
             if (!c_.varint(z)) return cut(at);
             e.kind = Event::Kind::Frame;
-            e.time =
-                std::bit_cast<double>(std::bit_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(unzigzag(z)));
+            e.time = bitCast<double>(bitCast<std::uint64_t>(base) + static_cast<std::uint64_t>(unzigzag(z)));
             if (!std::isfinite(e.time) || !(e.time >= base)) return fail("a frame that goes back in time", at);
             base = e.time;
             return true;
@@ -367,8 +366,8 @@ bool Writer::add(const Event& e) {
             putVarint(bytes_, whole >> 7);
         } else {
             putU8(bytes_, kFrameExact);
-            putVarint(bytes_, zigzag(static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(e.time) -
-                                                               std::bit_cast<std::uint64_t>(base_))));
+            putVarint(bytes_, zigzag(static_cast<std::int64_t>(bitCast<std::uint64_t>(e.time) -
+                                                               bitCast<std::uint64_t>(base_))));
         }
         base_ = e.time;
         ++frames_;
