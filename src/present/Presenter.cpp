@@ -320,7 +320,8 @@ std::string Presenter::helpText() const {
     std::ostringstream out;
     out << text("ui.help.title") << "\n"
         << text("ui.help.pointer") << "\n"
-        << text("ui.help.focus") << kGap << text("ui.help.press") << kGap << text("ui.help.back") << "\n"
+        << text("ui.help.focus") << kGap << text("ui.help.press") << kGap
+        << text(pauseLayer_->mayOpen() ? "ui.help.pause" : "ui.help.back") << "\n"
         << text("ui.help.fullscreen") << kGap << text("ui.help.help") << kGap << text("ui.help.options") << "\n";
     const SceneObject* root = engine_.root();
     const std::vector<KeyBinding>& bindings = input_->bindings();
@@ -363,7 +364,7 @@ std::string Presenter::helpText() const {
     out << "\n"
         << text("ui.help.gamepad") << "\n"
         << text("ui.help.padFocus") << kGap << text("ui.help.padPress") << kGap << text("ui.help.padBack") << kGap
-        << text("ui.help.padHelp") << "\n";
+        << text(pauseLayer_->mayOpen() ? "ui.help.padPause" : "ui.help.padHelp") << "\n";
     bool padBound = false;
     for (const KeyBinding& b : bindings) {
         if (!b.pad || !bound(b)) continue;

@@ -7,6 +7,8 @@
 #include "office/GameController.h"
 #include "platform/engine/Script.h"
 #include "present/PauseLayer.h"
+#include "settings/Localization.h"
+#include "settings/Parameters.h"
 
 namespace qm::test {
 namespace {
@@ -110,6 +112,12 @@ class PauseInEveryScene : public ::testing::TestWithParam<std::pair<const char*,
 TEST_P(PauseInEveryScene, hasThePauseMenuWhenItIsANight) {
     DesktopRig rig;
     rig.start(GetParam().first);
+    const std::string help = rig.app().presenter().helpText();
+    const auto says = [&](const char* key) {
+        return help.find(Parameters::Localization().localize(key)) != std::string::npos;
+    };
+    EXPECT_EQ(says("ui.help.pause"), GetParam().second);
+    EXPECT_EQ(says("ui.help.padPause"), GetParam().second);
     rig.key(SDL_SCANCODE_P);
     EXPECT_EQ(rig.app().presenter().pauseShown(), GetParam().second);
     EXPECT_EQ(rig.engine().activeSceneName(), GetParam().first);
