@@ -125,7 +125,7 @@ bool InputRouter::tapRole(ControlRole role, int index) {
     if (!target) return false;
     const Vec2 c = target->screenRect().center();
     if (engine_.hitTest(c) != target) return false;  // hidden under something that takes taps
-    engine_.queueTap(c);
+    engine_.queueKeyTap(c, role, index);
     return true;
 }
 

@@ -39,7 +39,8 @@ enum Flag : std::uint8_t {
     kPointerHeld = 8,
     kPointerPressed = 16,
     kPointerReleased = 32,
-    kAllFlags = 63,
+    kPlayed = 64,
+    kAllFlags = 127,
 };
 
 enum SettingType : std::uint8_t { kInt = 0, kFloat = 1, kText = 2 };
@@ -197,6 +198,7 @@ public:
         s.pointer.held = flags & kPointerHeld;
         s.pointer.pressedThisFrame = flags & kPointerPressed;
         s.pointer.releasedThisFrame = flags & kPointerReleased;
+        s.played = flags & kPlayed;
         at = c_.at;
         if (!c_.f64(s.time) || !c_.varint(s.frame)) return cut(at);
         if (!std::isfinite(s.time) || s.time < 0) return fail("a start time that is not a time", at);
@@ -328,6 +330,7 @@ Writer::Writer(const Start& start) : base_(start.time) {
     if (start.pointer.held) flags |= kPointerHeld;
     if (start.pointer.pressedThisFrame) flags |= kPointerPressed;
     if (start.pointer.releasedThisFrame) flags |= kPointerReleased;
+    if (start.played) flags |= kPlayed;
     putU8(bytes_, flags);
     putF64(bytes_, start.time);
     putVarint(bytes_, start.frame);

@@ -42,6 +42,7 @@ struct Start {
     bool development = false;
     double time = 0;  // the engine's game time and frame count
     std::uint64_t frame = 0;
+    bool played = false;  // the engine had played a frame before (else the first passes no time)
     PointerState pointer;
     bool focus = true;
     bool held = false;

@@ -19,6 +19,11 @@ inline constexpr std::string_view kRonaldDifficult = "RonaldDifficult";
 inline constexpr std::string_view kPollyDifficult = "PollyDifficult";
 inline constexpr std::string_view kGarryDifficult = "GarryDifficult";
 
+// Every key above, in key order (the order a store lists them in).
+inline constexpr std::string_view kAll[] = {kBertDifficult,   kBertHere,          kGarryDifficult, kGarryHere,
+                                            kLanguage,        kMaxCompletedLevel, kPollyDifficult, kPollyHere,
+                                            kRonaldDifficult, kRonaldHere,        kToysHere};
+
 inline constexpr std::int32_t kMaxCompletedLevelDefault = 0;
 inline constexpr std::int32_t kHereDefault = 1;
 inline constexpr float kDifficultDefault = 5.0f;

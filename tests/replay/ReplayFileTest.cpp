@@ -302,7 +302,7 @@ TEST(ReplayFile, aValueOutOfItsRangeIsRefusedEvenUnderAGoodChecksum) {
         {.name = "no random state", .randomWord = 0, .refusal = "a random generator stuck at zero"},
         {.name = "a start before time", .startTime = -1, .refusal = "a start time that is not a time"},
         {.name = "an endless start", .startTime = INFINITY, .refusal = "a start time that is not a time"},
-        {.name = "unknown flags", .flags = 0x42, .refusal = "flags this game does not know"},
+        {.name = "unknown flags", .flags = 0x82, .refusal = "flags this game does not know"},
         {.name = "settings out of order",
          .settings = std::string("\x02\x01"
                                  "b\x00\x00\x01"

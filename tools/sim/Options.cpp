@@ -113,6 +113,9 @@ std::optional<std::string> parseValue(std::string_view option, std::string_view 
         }
         const std::string& text = *script.bytes;
         if (auto why = out.actions.addScript(text, value)) return *why;
+    } else if (option == "--replay") {
+        if (value.empty()) return where + ": needs the path of a replay file";
+        out.replay = std::string(value);
     } else if (option == "--do") {
         if (auto why = out.actions.addLine(value)) return "--do " + play::quote(value) + ": " + *why;
     } else {
@@ -125,7 +128,7 @@ constexpr std::string_view kValueOptions[] = {
     "--scene",  "--seed",    "--dt",        "--until",    "--difficulty",
     "--store",  "--set-int", "--set-float", "--set-text", "--device-language",
     "--policy", "--ads",     "--runs",      "--jobs",     "--script",
-    "--do",
+    "--do",     "--replay",
 };
 
 // Options that mean nothing in a balance report: its seeds are 1 to --runs, each night
@@ -171,6 +174,16 @@ std::optional<std::string> parseOptions(std::span<const std::string_view> args, 
         out = std::move(options);
         return std::nullopt;
     }
+    if (options.replay) {
+        // A replay holds its night's scene, seed, settings and input: nothing may change them.
+        for (std::string_view option : given) {
+            if (option != "--replay")
+                return std::string(option) + " has no place beside --replay (a replay plays as it was)";
+        }
+        if (options.balance) return "--balance has no place beside --replay (a replay plays as it was)";
+        out = std::move(options);
+        return std::nullopt;
+    }
     if (options.scene.empty()) return "--scene NAME is required";
     for (std::string_view option : given) {
         if (options.balance && contains(kNotWithBalance, option)) {
@@ -207,12 +220,14 @@ std::string_view usageText() {
            "         [--set-float K=V] [--set-text K=V] [--device-language NAME]\n"
            "         [--policy idle|guard] [--ads load|fail]\n"
            "         [--script FILE] [--do \"SECONDS ACTION\"]...\n"
+           "       quillmarsh-sim --replay FILE\n"
            "       quillmarsh-sim --balance --scene NIGHT --runs N [--jobs J]\n"
            "         [--difficulty easy|normal|hard] [--policy idle|guard] [--dt S]\n"
            "         [--set-int K=V] [--set-float K=V] [--set-text K=V]\n"
            "         [--device-language NAME] [--ads load|fail]\n"
-           "Plays a scene headlessly and prints its trace as JSON lines, or plays N nights\n"
-           "and prints the balance report as one JSON object (docs/runner.md).\n";
+           "Plays a scene headlessly and prints its trace as JSON lines, plays a recorded\n"
+           "night and prints its end line, or plays N nights and prints the balance report\n"
+           "as one JSON object (docs/runner.md).\n";
 }
 
 }  // namespace qm::sim

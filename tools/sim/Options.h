@@ -24,6 +24,8 @@ struct Options : play::RunSetup {
     std::optional<std::filesystem::path> storePath;
     std::vector<StoredEntry> settings;  // --set-int/--set-float/--set-text, in the order given
     bool help = false;
+    // --replay: plays this recorded night instead, as it was (read by the program, not here).
+    std::optional<std::string> replay;
 
     // --balance: plays `runs` nights with the seeds 1 to runs on `jobs` processes and
     // prints the report instead of a trace.

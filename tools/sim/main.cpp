@@ -12,10 +12,12 @@
 #include "Balance.h"
 #include "Options.h"
 #include "play/Parse.h"
+#include "play/ReplayRun.h"
 #include "RunStore.h"
 #include "play/Runner.h"
 #include "play/Trace.h"
 #include "platform/engine/Resources.h"
+#include "replay/RulesVersion.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -23,6 +25,25 @@ namespace {
 int refuse(const std::string& why) {
     std::fprintf(stderr, "quillmarsh-sim: %s\n", why.c_str());
     return 2;
+}
+
+// --replay: the night's end line, or one line saying why the file is refused (status 2)
+// or why the night did not play as it was recorded (status 1, after the line).
+int playReplay(const std::string& path, qm::Resources& resources) {
+    const qm::replay::Replay replay = qm::replay::readReplay(path, qm::replay::kRulesVersion);
+    if (!replay.ok()) return refuse("--replay " + qm::play::quote(path) + ": " + replay.refused().why);
+    qm::play::Trace trace(stdout);
+    const auto parted = qm::play::playReplay(replay, resources, trace);
+    if (!trace.flush() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "quillmarsh-sim: cannot write the trace to standard output\n");
+        return 1;
+    }
+    if (parted) {
+        std::fprintf(stderr, "quillmarsh-sim: --replay %s: the night did not play as it was recorded: %s\n",
+                     qm::play::quote(path).c_str(), parted->c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -42,6 +63,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.replay) {
+        qm::FileResources resources(qm::defaultAssetRoots());
+        return playReplay(*options.replay, resources);
+    }
     // The scene is checked before the store is opened, so a refused run leaves a --store
     // file as it was.
     if (!qm::isGameScene(options.scene)) {

@@ -76,6 +76,7 @@ void Engine::switchScene(std::size_t index) {
     scheduler_.setFrameTime(time_);
     root_ = std::make_unique<SceneObject>(*this, nullptr, sceneNames_[index]);
     building_ = true;
+    if (inputObserver_) inputObserver_->sceneBuilding(static_cast<int>(index));
     builders_[index](*root_, *this);
     building_ = false;
 
@@ -204,7 +205,9 @@ bool Engine::runFrame(double time) {
     }
     pointer_.pressedThisFrame = false;
     pointer_.releasedThisFrame = false;
-    if (!focus_ || held_) return false;  // no game time passes; taps are dropped
+    const bool passes = focus_ && !held_;
+    if (inputObserver_) inputObserver_->frameBegins(time, passes);
+    if (!passes) return false;  // no game time passes; taps are dropped
 
     const double dt = frameStarted_ ? time - time_ : 0.0;
     frameStarted_ = true;
@@ -242,7 +245,7 @@ bool Engine::runFrame(double time) {
     }
     scheduler_.runFrame(time_, frame_);
 
-    if (pendingScene_) {
+    if (pendingScene_ && !keepScene_) {
         const std::size_t index = *pendingScene_;
         pendingScene_.reset();
         switchScene(index);
@@ -254,11 +257,37 @@ bool Engine::runFrame(double time) {
 
 // --- Input --------------------------------------------------------------------------
 
-void Engine::queueTap(Vec2 screen) { input_.push_back({InputEvent::Kind::Tap, screen}); }
-void Engine::queuePointerDown(Vec2 screen) { input_.push_back({InputEvent::Kind::Down, screen}); }
-void Engine::queuePointerMove(Vec2 screen) { input_.push_back({InputEvent::Kind::Move, screen}); }
-void Engine::queuePointerUp(Vec2 screen) { input_.push_back({InputEvent::Kind::Up, screen}); }
-void Engine::queueFocus(bool hasFocus) { input_.push_back({InputEvent::Kind::Focus, {}, hasFocus}); }
+void Engine::queueTap(Vec2 screen) {
+    input_.push_back({InputEvent::Kind::Tap, screen});
+    if (inputObserver_) inputObserver_->queued(InputObserver::Pointer::Tap, screen, ControlRole::None, 0);
+}
+void Engine::queueKeyTap(Vec2 screen, ControlRole role, int roleIndex) {
+    input_.push_back({InputEvent::Kind::Tap, screen});
+    if (inputObserver_) inputObserver_->queued(InputObserver::Pointer::KeyTap, screen, role, roleIndex);
+}
+void Engine::queuePointerDown(Vec2 screen) {
+    input_.push_back({InputEvent::Kind::Down, screen});
+    if (inputObserver_) inputObserver_->queued(InputObserver::Pointer::Down, screen, ControlRole::None, 0);
+}
+void Engine::queuePointerMove(Vec2 screen) {
+    input_.push_back({InputEvent::Kind::Move, screen});
+    if (inputObserver_) inputObserver_->queued(InputObserver::Pointer::Move, screen, ControlRole::None, 0);
+}
+void Engine::queuePointerUp(Vec2 screen) {
+    input_.push_back({InputEvent::Kind::Up, screen});
+    if (inputObserver_) inputObserver_->queued(InputObserver::Pointer::Up, screen, ControlRole::None, 0);
+}
+void Engine::queueFocus(bool hasFocus) {
+    input_.push_back({InputEvent::Kind::Focus, {}, hasFocus});
+    if (inputObserver_) inputObserver_->focusQueued(hasFocus);
+}
+
+void Engine::restoreFrame(double time, std::uint64_t frame, bool hasFocus, bool played) {
+    time_ = time;
+    frame_ = frame;
+    frameStarted_ = played;
+    focus_ = hasFocus;
+}
 
 std::vector<SceneObject*> Engine::drawOrder() const {
     std::vector<SceneObject*> out;

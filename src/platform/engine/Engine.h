@@ -25,6 +25,7 @@ class SceneObject;
 class Script;
 class OrthoCamera;
 class Engine;
+enum class ControlRole : std::uint8_t;
 
 using SceneBuilder = std::function<void(SceneObject& root, Engine& engine)>;
 
@@ -37,6 +38,22 @@ struct PointerState {
     bool held = false;
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
+};
+
+// Hears everything that reaches the game from outside, as it reaches the engine: the
+// input a front end queues, each frame as it begins and each scene as it is built. A
+// replay's recorder keeps it, so that handing the same to an engine gives the same night.
+class InputObserver {
+public:
+    enum class Pointer : std::uint8_t { Tap, KeyTap, Down, Move, Up };
+    virtual ~InputObserver() = default;
+    // A tap or pointer change queued for the next frame; a key's tap names its control.
+    virtual void queued(Pointer kind, Vec2 point, ControlRole role, int roleIndex) = 0;
+    virtual void focusQueued(bool hasFocus) = 0;
+    // A frame begins at `time`, its focus changes taken in: whether it passes game time.
+    virtual void frameBegins(double time, bool passes) = 0;
+    // The scene `index` is about to be built: the last moment before any of its own code runs.
+    virtual void sceneBuilding(int index) = 0;
 };
 
 class Engine {
@@ -92,6 +109,8 @@ public:
 
     // --- Input --------------------------------------------------------------------
     void queueTap(Vec2 screen);
+    // A key's tap on the control with this role, at its centre: a tap there, told as a key's.
+    void queueKeyTap(Vec2 screen, ControlRole role, int roleIndex);
     void queuePointerDown(Vec2 screen);
     void queuePointerMove(Vec2 screen);
     void queuePointerUp(Vec2 screen);
@@ -104,6 +123,21 @@ public:
     std::vector<SceneObject*> drawOrder() const;
     // Delivers a tap now (the headless driver's shortcut); returns what received it.
     SceneObject* tapAt(Vec2 screen);
+    // One observer at a time, or none.
+    void setInputObserver(InputObserver* observer) { inputObserver_ = observer; }
+    InputObserver* inputObserver() const { return inputObserver_; }
+
+    // --- Playing a recorded night back ----------------------------------------------
+    // The clock, the focus and the pointer as they were when the recorded night's scene
+    // was built (the focus as the scene's scripts hear it when they start); `played`:
+    // a frame had been played, so the next one passes the time since it.
+    void restoreFrame(double time, std::uint64_t frame, bool hasFocus, bool played);
+    bool playedAFrame() const { return frameStarted_; }
+    void restorePointer(const PointerState& pointer) { pointer_ = pointer; }
+    // While kept, a scene the game asks for is not loaded: the request stays, and
+    // sceneAsked() tells it (a replay ends where its night was left).
+    void keepScene(bool keep) { keepScene_ = keep; }
+    bool sceneAsked() const { return pendingScene_.has_value(); }
 
     // --- Services -----------------------------------------------------------------
     Random& random() { return random_; }
@@ -177,6 +211,8 @@ private:
     std::ostream* err_;
     OrthoCamera* mainCamera_ = nullptr;
     bool devEnvironment_ = false;
+    InputObserver* inputObserver_ = nullptr;
+    bool keepScene_ = false;
     std::uint64_t playerIds_ = 0;
     bool building_ = false;
     std::vector<std::function<void(Engine&)>> frameHooks_;
