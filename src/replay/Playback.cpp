@@ -54,6 +54,7 @@ bool Playback::start() {
     engine_.setDevelopmentEnvironment(s.development);
     engine_.restoreFrame(s.time, s.frame, s.focus, s.played);
     engine_.restorePointer(s.pointer);
+    engine_.setHeld(s.held);
     // The night ends where it was left: the scene it asks for then is never loaded.
     engine_.keepScene(true);
     engine_.setInputObserver(this);
@@ -78,7 +79,7 @@ bool Playback::step() {
         case K::PointerMove: engine_.queuePointerMove(e.point); break;
         case K::PointerUp: engine_.queuePointerUp(e.point); break;
         case K::Focus: engine_.queueFocus(e.on); break;
-        case K::Hold: break;
+        case K::Hold: engine_.setHeld(e.on); break;
         case K::Frame:
         case K::StillFrame: {
             const bool passes = e.kind == K::Frame;

@@ -69,6 +69,7 @@ public:
 
     void queued(Pointer, Vec2, ControlRole, int) override {}
     void focusQueued(bool) override {}
+    void holdChanged(bool) override {}
     void frameBegins(double, bool) override {}
     void sceneBuilding(int index) override;
 

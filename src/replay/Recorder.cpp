@@ -63,6 +63,7 @@ void Recorder::begin(int index) {
     s.played = engine_.playedAFrame();
     s.pointer = engine_.pointer();
     s.focus = engine_.hasFocus();
+    s.held = engine_.held();
     if (const SettingsStore* store = engine_.services().store) {
         for (StoredEntry& e : store->entries()) {
             if (std::find(std::begin(keys::kAll), std::end(keys::kAll), e.key) != std::end(keys::kAll)) {
@@ -102,6 +103,11 @@ void Recorder::queued(Pointer kind, Vec2 point, ControlRole role, int roleIndex)
 void Recorder::focusQueued(bool hasFocus) {
     sinceFrame_.push_back(Event::focus(hasFocus));
     if (writer_) add(Event::focus(hasFocus));
+}
+
+void Recorder::holdChanged(bool held) {
+    sinceFrame_.push_back(Event::hold(held));
+    if (writer_) add(Event::hold(held));
 }
 
 void Recorder::frameBegins(double time, bool passes) {

@@ -38,6 +38,7 @@ public:
 
     void queued(Pointer kind, Vec2 point, ControlRole role, int roleIndex) override;
     void focusQueued(bool hasFocus) override;
+    void holdChanged(bool held) override;
     void frameBegins(double time, bool passes) override;
     void sceneBuilding(int index) override;
 

@@ -51,12 +51,10 @@ std::string stateOf(GameSession& session, const SettingsStore& store, const Memo
     return out;
 }
 
-bool isNightScene(const Engine& engine, int index) {
-    const std::string& name = engine.sceneNames()[static_cast<std::size_t>(index)];
-    return name.rfind("Night", 0) == 0 || name == "EndlessNight" || name == "CustomNightmare";
-}
+bool isNightScene(const Engine& engine, int index) { return engine.sceneKind(index) == SceneKind::Night; }
 
-// A deterministic stand-in for a player: keys, drags, pan keys and focus at odd moments.
+// A deterministic stand-in for a player: keys, drags, pan keys, lost focus and pauses at
+// odd moments.
 class Hands {
 public:
     explicit Hands(std::uint64_t seed) : x_(seed * 2654435761u + 1) {}
@@ -77,6 +75,7 @@ public:
     }
     void act(present::InputRouter& router, Engine& engine) {
         if (focusOffFor_ > 0 && --focusOffFor_ == 0) engine.queueFocus(true);
+        if (heldFor_ > 0 && --heldFor_ == 0) engine.setHeld(false);
         if (dragFrames_ > 0) {
             at_.x += static_cast<float>(next() % 41) - 20;
             router.handle(present::pointerEvent(InputEvent::Kind::PointerMove, at_));
@@ -102,6 +101,9 @@ public:
         } else if (r < 34 && focusOffFor_ == 0) {
             engine.queueFocus(false);
             focusOffFor_ = 2 + static_cast<int>(next() % 50);
+        } else if (r < 35 && heldFor_ == 0) {
+            engine.setHeld(true);  // as the pause menu holds it
+            heldFor_ = 2 + static_cast<int>(next() % 80);
         }
     }
 
@@ -112,6 +114,7 @@ private:
     int panFrames_ = 0;
     Key panKey_ = Key::Z;
     int focusOffFor_ = 0;
+    int heldFor_ = 0;
 };
 
 enum class Ending { Left, Stopped };

@@ -282,6 +282,12 @@ void Engine::queueFocus(bool hasFocus) {
     if (inputObserver_) inputObserver_->focusQueued(hasFocus);
 }
 
+void Engine::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (inputObserver_) inputObserver_->holdChanged(held);
+}
+
 void Engine::restoreFrame(double time, std::uint64_t frame, bool hasFocus, bool played) {
     time_ = time;
     frame_ = frame;

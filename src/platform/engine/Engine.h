@@ -41,8 +41,9 @@ struct PointerState {
 };
 
 // Hears everything that reaches the game from outside, as it reaches the engine: the
-// input a front end queues, each frame as it begins and each scene as it is built. A
-// replay's recorder keeps it, so that handing the same to an engine gives the same night.
+// input a front end queues, a pause's hold, each frame as it begins and each scene as it is
+// built. A replay's recorder keeps it, so that handing the same to an engine gives the
+// same night.
 class InputObserver {
 public:
     enum class Pointer : std::uint8_t { Tap, KeyTap, Down, Move, Up };
@@ -50,6 +51,8 @@ public:
     // A tap or pointer change queued for the next frame; a key's tap names its control.
     virtual void queued(Pointer kind, Vec2 point, ControlRole role, int roleIndex) = 0;
     virtual void focusQueued(bool hasFocus) = 0;
+    // A pause held the game or let it go (told only when that changes).
+    virtual void holdChanged(bool held) = 0;
     // A frame begins at `time`, its focus changes taken in: whether it passes game time.
     virtual void frameBegins(double time, bool passes) = 0;
     // The scene `index` is about to be built: the last moment before any of its own code runs.
@@ -98,7 +101,7 @@ public:
     bool runFrame(double time);
     // Held, the game stands still exactly as without focus (focus notifications still
     // arrive, taps are dropped), but the scripts are told nothing: a front end's pause.
-    void setHeld(bool held) { held_ = held; }
+    void setHeld(bool held);
     bool held() const { return held_; }
     double time() const { return time_; }
     std::uint64_t frameCount() const { return frame_; }
