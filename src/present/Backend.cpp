@@ -14,4 +14,14 @@ std::size_t TextKeyHash::operator()(const TextKey& k) const {
     return h;
 }
 
+RasterInfo measuredText(const TextKey& key, const TextMetrics& metrics, int boxWidth) {
+    RasterInfo info;
+    info.width = metrics.width;
+    info.height = metrics.height;
+    const int within = key.wrapWidth > 0 ? key.wrapWidth : boxWidth;
+    if (key.align == TextAlign::Center) info.offsetX = (within - metrics.width) / 2;
+    if (key.align == TextAlign::Right) info.offsetX = within - metrics.width;
+    return info;
+}
+
 }  // namespace qm::present

@@ -82,6 +82,11 @@ struct TextMetrics {
     std::vector<TextLine> lines;
 };
 
+// A measured text as a raster of exactly its measured size, placed in its box as a
+// backend places its lines (aligned in the wrap width, or in `boxWidth` unwrapped): what
+// a report stands in for a text it does not rasterise.
+RasterInfo measuredText(const TextKey& key, const TextMetrics& metrics, int boxWidth);
+
 // Text laid out by the front end's own shaper (Pango, canvas), with font fallback for
 // every script the game speaks, rasterised white: a draw item's colour tints it.
 class TextRaster {

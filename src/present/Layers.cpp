@@ -169,23 +169,6 @@ bool WarningLayer::take(const InputEvent& e) {
     return e.kind != Kind::KeyUp;
 }
 
-// --- The home scene's options button --------------------------------------------------
-
-bool OptionsButtonLayer::up() const {
-    return !options_.up() && engine_.atHomeScene() &&
-           std::none_of(above_.begin(), above_.end(), [](const Layer* l) { return l->up(); });
-}
-
-bool OptionsButtonLayer::take(const InputEvent& e) {
-    if (!up() || !optionsButtonRect().contains(e.point)) return false;
-    if (e.kind == Kind::PointerUp) {
-        options_.open();
-        return true;
-    }
-    // The press that will click the button is the button's, not the scene's.
-    return e.kind == Kind::PointerDown;
-}
-
 // --- Help -----------------------------------------------------------------------------
 
 bool HelpLayer::take(const InputEvent& e) {

@@ -1,8 +1,8 @@
 // The layers over the game, as one stack that sees decoded input before the game does:
-// the house advertisement's card, the options panel, the first-start warning, the
-// home scene's options button and the key help (and any later one, such as a pause
-// menu). Each is asked in turn, top first; the first that takes an event ends its way
-// down. A layer is asked even while it is not up, so that its own key can open it.
+// the house advertisement's card, the options panel, the first-start warning, the pause
+// menu and the key help. Each is asked in turn, top first; the first that takes an event
+// ends its way down. A layer is asked even while it is not up, so that its own key can
+// open it.
 #pragma once
 
 #include <functional>
@@ -66,10 +66,11 @@ private:
     HouseAds ads_;
 };
 
-// The options panel: F2 opens and closes it (not over the card); while open it takes
-// every event but key releases, so a key held as it opened is not held for ever. Full
-// screen goes to the display, when there is one; the language goes through the scene's
-// own language list, as a player's pick there would, and never during a night.
+// The options panel: F2 or a scene's options control opens it (not over the card), F2
+// closes it; while open it takes every event but key releases, so a key held as it opened
+// is not held for ever. Full screen goes to the display, when there is one; the language
+// goes through the scene's own language list, as a player's pick there would, and never
+// during a night.
 class OptionsLayer : public Layer {
 public:
     OptionsLayer(OptionsAccess access, const Layer& card, Engine& engine, Display* display)
@@ -111,21 +112,6 @@ private:
     const Engine& engine_;
     OptionsAccess access_;
     bool enabled_;
-};
-
-// The "Options" button over the home scene, while nothing else is up over it.
-class OptionsButtonLayer : public Layer {
-public:
-    OptionsButtonLayer(const Engine& engine, OptionsLayer& options, std::vector<const Layer*> above)
-        : engine_(engine), options_(options), above_(std::move(above)) {}
-    bool up() const override;
-    bool take(const InputEvent& event) override;
-    void show(Overlay& overlay) const override { overlay.optionsButton = up(); }
-
-private:
-    const Engine& engine_;
-    OptionsLayer& options_;
-    std::vector<const Layer*> above_;
 };
 
 // The key help: F1 (or gamepad Start) shows and hides it, Esc, gamepad B or a tap hides

@@ -45,7 +45,6 @@ Rect optionsPlusRect(int row) {
     return {r.x + r.w - 68, r.y + 4, 58, r.h - 8};
 }
 Rect optionsCloseRect() { return {kPanelX + kPanelW / 2 - 110, kPanelY + kPanelH - 100, 220, 70}; }
-Rect optionsButtonRect() { return {1060, 950, 300, 80}; }  // under the stage, clear of the menu's buttons
 Rect warningPanelRect() { return {360, 300, 1200, 460}; }
 Rect warningDismissRect() { return {960 - 150, 300 + 460 - 120, 300, 80}; }
 

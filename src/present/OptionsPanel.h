@@ -1,8 +1,8 @@
-// The players' options panel: a small panel over the game (F2, the "Options" button over
-// the home scene, the pause menu) with the three volumes, captions, reduced flashing, the
-// brightness, full screen and the game's language, worked by keyboard or pointer, and the
-// warning about flashing lights and loud sounds shown over the home scene until it is
-// dismissed once. State and layout, in logical pixels.
+// The players' options panel: a small panel over the game (F2, a scene's options control
+// such as the main menu's "Options", the pause menu) with the three volumes, captions,
+// reduced flashing, the brightness, full screen and the game's language, worked by
+// keyboard or pointer, and the warning about flashing lights and loud sounds shown over
+// the home scene until it is dismissed once. State and layout, in logical pixels.
 #pragma once
 
 #include <optional>
@@ -36,7 +36,6 @@ Rect optionsRowRect(int row);
 Rect optionsMinusRect(int row);  // the rows that step (volumes, brightness, language)
 Rect optionsPlusRect(int row);
 Rect optionsCloseRect();
-Rect optionsButtonRect();  // the "Options" entry over the main menu
 Rect warningPanelRect();
 Rect warningDismissRect();
 

@@ -30,6 +30,7 @@ const char* actionOf(ControlRole role) {
     case ControlRole::Transcript: return "ui.action.transcript";
     case ControlRole::Back: return "ui.help.back";
     case ControlRole::Language:
+    case ControlRole::Options:  // F2 is the options layer's own key, bound to no control
     case ControlRole::None: break;
     }
     return "";
@@ -122,8 +123,6 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
     cardLayer_ = std::make_unique<CardLayer>(setup_.ads);
     optionsLayer_ = std::make_unique<OptionsLayer>(access, *cardLayer_, engine_, backends_.display);
     warningLayer_ = std::make_unique<WarningLayer>(engine_, access, setup_.firstStartWarning);
-    buttonLayer_ = std::make_unique<OptionsButtonLayer>(
-        engine_, *optionsLayer_, std::vector<const Layer*>{warningLayer_.get(), cardLayer_.get()});
     helpLayer_ = std::make_unique<HelpLayer>([this] { return helpText(); });
     scrollLayer_ = std::make_unique<ScrollLayer>(engine_, screen_->scrolls());
     cues_ = std::make_unique<CuePlayer>(backends_.audio, [this](const std::string& clip) { heard(clip); });
@@ -132,7 +131,6 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
     layers_.push(*cardLayer_);
     layers_.push(*optionsLayer_);
     layers_.push(*warningLayer_);
-    layers_.push(*buttonLayer_);
     layers_.push(*pauseLayer_);
     layers_.push(*helpLayer_);
     layers_.push(*scrollLayer_);
@@ -182,6 +180,12 @@ void Presenter::sceneStarted() {
     std::vector<std::string> clips = cues_->clips();
     forEachObject(*root, [&](const SceneObject& o) {
         if (const AudioPlayer* a = o.audio(); a && a->clip.valid()) clips.push_back(a->clip.path);
+        // The options controls are the presenter's to work: a tap on one opens the panel.
+        if (o.role == ControlRole::Options && o.button()) {
+            o.button()->addListener([self = std::weak_ptr<Presenter*>(self_)] {
+                if (auto presenter = self.lock()) (*presenter)->optionsLayer_->open();
+            });
+        }
     });
     backends_.audio.keepClips(clips);
     sceneStartedAt_ = backends_.clock.now();
@@ -282,7 +286,10 @@ Overlay Presenter::overlay() {
     const double now = backends_.clock.now();
     if (setup_.hints && now - sceneStartedAt_ < kHintSeconds && input_->sceneHasBindings())
         o.hint = text("ui.hint.help");
-    if (!notice_.empty() && now < noticeUntil_) o.notice = notice_;
+    if (!notice_.empty() && now < noticeUntil_) {
+        o.notice = notice_;
+        o.noticeBox = clearOfControls(engine_, o.noticeBox);
+    }
     o.caption = caption();
     if (!o.caption.empty()) o.captionBox = clearOfControls(engine_, o.captionBox);
     if (auto card = cues_->card(gameTime_)) {
@@ -306,6 +313,8 @@ void Presenter::redraw(double gameTime) {
     screen_->invalidate();
     screen_->draw(engine_.root(), overlay(), gameTime, false);
 }
+
+LayoutReport Presenter::layout() { return screen_->report(engine_.root(), overlay(), gameTime_); }
 
 // --- Help -----------------------------------------------------------------------------
 

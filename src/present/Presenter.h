@@ -77,6 +77,9 @@ public:
     void afterFrame(double dt, double gameTime, bool draw = true, bool show = true);
     // Draws the current state in full without showing it, for a capture.
     void redraw(double gameTime);
+    // What the last frame showed, item by item (see LayoutReport.h), made without drawing
+    // or rasterising anything.
+    LayoutReport layout();
 
     // A short message for the player (the share sheet's "Copied to the clipboard").
     void notify(std::string notice);
@@ -127,7 +130,6 @@ private:
     std::unique_ptr<CardLayer> cardLayer_;
     std::unique_ptr<OptionsLayer> optionsLayer_;
     std::unique_ptr<WarningLayer> warningLayer_;
-    std::unique_ptr<OptionsButtonLayer> buttonLayer_;
     std::unique_ptr<HelpLayer> helpLayer_;
     std::unique_ptr<ScrollLayer> scrollLayer_;
     std::unique_ptr<CuePlayer> cues_;
@@ -135,6 +137,9 @@ private:
     LayerStack layers_;
     std::function<void(const std::string&, int)> previousSceneHook_;
     std::function<void(const std::string&, int)> previousLoadingHook_;
+    // What the scene's options controls reach the presenter by: gone with it, so a scene
+    // that outlives the presenter taps nothing that is gone.
+    std::shared_ptr<Presenter*> self_ = std::make_shared<Presenter*>(this);
 
     bool windowFocus_ = true;
     bool engineFocus_ = true;  // what the engine was last told

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/Engine.h"
 #include "present/DrawHelpers.h"
@@ -31,25 +32,71 @@ float approach(float value, float target, double dt, double seconds) {
     return value < target ? std::min(target, value + step) : std::max(target, value - step);
 }
 
-ShownText shownText(const std::string& str, float fontSize, TextAlign align, bool bold, bool wrap, float logicalWidth,
-                    float rs) {
-    return {{str, std::max(1, px(fontSize * rs)), wrap && logicalWidth > 0 ? px(logicalWidth * rs) : -1, align, bold},
-            px(logicalWidth * rs)};
+TextKey keyFor(const std::string& str, int pixelSize, TextAlign align, bool bold, bool wrap, float logicalWidth,
+               float rs) {
+    return {str, std::max(1, pixelSize), wrap && logicalWidth > 0 ? px(logicalWidth * rs) : -1, align, bold};
 }
+
+Vec2 logicalSize(const TextMetrics& m, float rs) {
+    return {static_cast<float>(m.width) / rs, static_cast<float>(m.height) / rs};
+}
+
+bool isControl(const SceneObject& o) { return o.button() || o.toggle() || o.dropdown() || o.slider(); }
 
 float dropdownSize(const Rect& r) { return std::clamp(r.h * 0.5f, 16.0f, 64.0f); }
 std::string dropdownLabel(const Dropdown& d) { return "\u2039  " + d.selectedText() + "  \u203a"; }
 
 }  // namespace
 
-void textsOf(const SceneObject& object, float rasterScale, std::vector<ShownText>& out) {
+ShownText fitText(RasterSource& measure, const std::string& text, float size, TextAlign align, bool bold, bool wrap,
+                  Vec2 box, float rs) {
+    const int full = std::max(1, px(size * rs));
+    auto laidOut = [&](int pixels) {
+        ShownText shown{
+            keyFor(text, pixels, align, bold, wrap, box.x, rs), px(box.x * rs), static_cast<float>(pixels) / rs, {}, 0};
+        shown.measured = logicalSize(measure.measure(shown.key), rs);
+        return shown;
+    };
+    // A paragraph wraps at its box's width, so only its height can spill.
+    const Rect within{0, 0, wrap ? std::numeric_limits<float>::infinity() : box.x, box.y};
+    const ShownText asMade = laidOut(full);
+    if (fitsWithin(asMade.measured, within)) return asMade;
+    // The largest size from the least one up that fits; the least one if none does.
+    int low = std::min(full, std::max(1, px(std::max(kMinTextSize, size * kMinTextShare) * rs)));
+    int high = full - 1;
+    ShownText best = laidOut(low);
+    if (fitsWithin(best.measured, within)) {
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            ShownText tried = laidOut(mid);
+            if (fitsWithin(tried.measured, within)) {
+                low = mid;
+                best = std::move(tried);
+            } else {
+                high = mid - 1;
+            }
+        }
+    }
+    if (!wrap) best.down = std::max(0.0f, (asMade.measured.y - best.measured.y) / 2);
+    return best;
+}
+
+void textsOf(const SceneObject& object, float rasterScale, RasterSource& measure, std::vector<ShownText>& out) {
     const Rect r = object.screenRect();
     if (const Text* t = object.text(); t && !t->text.empty()) {
-        out.push_back(shownText(t->text, t->fontSize, t->align, t->bold, t->wrap, r.w, rasterScale));
+        // A scrolling text may be as long as it likes: its box shows it a part at a time.
+        const float high = t->scrolls ? std::numeric_limits<float>::infinity() : r.h;
+        out.push_back(fitText(measure, t->text, t->fontSize, t->align, t->bold, t->wrap, {r.w, high}, rasterScale));
     }
     if (const Dropdown* d = object.dropdown()) {
-        out.push_back(shownText(dropdownLabel(*d), dropdownSize(r), TextAlign::Center, false, false, r.w, rasterScale));
+        out.push_back(fitText(measure, dropdownLabel(*d), dropdownSize(r), TextAlign::Center, false, false, {r.w, r.h},
+                              rasterScale));
     }
+}
+
+Rect logicalRect(PixelRect r, float scale) {
+    return {static_cast<float>(r.x) / scale, static_cast<float>(r.y) / scale, static_cast<float>(r.w) / scale,
+            static_cast<float>(r.h) / scale};
 }
 
 std::uint32_t packColor(const Color& c) {
@@ -63,12 +110,12 @@ std::uint64_t partId(const void* object, unsigned part) {
     return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) << 4) | part;
 }
 
-void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const RasterInfo& texture, PixelRect src, PixelRect dst,
+bool pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const RasterInfo& texture, PixelRect src, PixelRect dst,
                  std::uint32_t color, const std::optional<PixelRect>& clip) {
-    if (dst.empty() || src.empty() || (color >> 24) == 0) return;
+    if (dst.empty() || src.empty() || (color >> 24) == 0) return false;
     if (clip) {
         const PixelRect cut = dst.intersect(*clip);
-        if (cut.empty()) return;
+        if (cut.empty()) return false;
         if (!(cut == dst)) {
             // Cut the source by the same share, so a scaled texture stays in step.
             const double sx = static_cast<double>(src.w) / dst.w, sy = static_cast<double>(src.h) / dst.h;
@@ -78,7 +125,7 @@ void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const RasterInfo&
             const int y1 = src.y + static_cast<int>(std::lround((cut.y + cut.h - dst.y) * sy));
             src = {x0, y0, x1 - x0, y1 - y0};
             dst = cut;
-            if (src.empty()) return;
+            if (src.empty()) return false;
         }
     }
     DrawItem item;
@@ -90,12 +137,13 @@ void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const RasterInfo&
     item.color = color;
     item.opaque = texture.opaque && (color >> 24) == 0xff;
     out.push_back(item);
+    return true;
 }
 
-void pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::uint32_t color,
+bool pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::uint32_t color,
               const std::optional<PixelRect>& clip) {
     if (clip) dst = dst.intersect(*clip);
-    if (dst.empty() || (color >> 24) == 0) return;
+    if (dst.empty() || (color >> 24) == 0) return false;
     DrawItem item;
     item.id = id;
     item.kind = DrawItem::Kind::Fill;
@@ -103,6 +151,7 @@ void pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::
     item.color = color;
     item.opaque = (color >> 24) == 0xff;
     out.push_back(item);
+    return true;
 }
 
 void SceneDrawer::advance(const SceneObject& root, double dt) { advanceOne(root, dt); }
@@ -235,6 +284,26 @@ void SceneDrawer::place(const SceneObject& object, const Frame& frame, const Dra
     for (std::size_t i = 0; i < object.childCount(); ++i) place(object.childAt(i), inner, context);
 }
 
+void SceneDrawer::note(const SceneObject& object, std::size_t first, TextNotes& texts, const DrawContext& context,
+                       const std::vector<DrawItem>& out) {
+    const std::string path = object.path();
+    auto text = texts.begin();
+    for (std::size_t i = first; i < out.size(); ++i) {
+        LayoutItem item;
+        if (text != texts.end() && text->first == i) {
+            item = std::move(text->second);
+            ++text;
+        } else {
+            item.kind = out[i].kind == DrawItem::Kind::Fill ? LayoutItem::Kind::Fill : LayoutItem::Kind::Picture;
+        }
+        item.path = path;
+        item.drawLayer = object.effectiveLayer();
+        item.rect = logicalRect(out[i].dst, context.scale);
+        item.control = isControl(object);
+        context.layout->push_back(std::move(item));
+    }
+}
+
 void SceneDrawer::emit(const SceneObject& object, const Placed& where, const DrawContext& context,
                        RasterSource& textures, std::vector<DrawItem>& out, float alpha, bool dead) {
     const Rect r = object.screenRect();
@@ -242,6 +311,8 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
     const PixelRect box = lunged(object, where.box, context);
     const int rasterW = px(r.w * rs), rasterH = px(r.h * rs);
     const std::optional<PixelRect>& clip = where.clip;
+    const std::size_t first = out.size();
+    TextNotes texts;  // the report's notes of the texts drawn
 
     if (const Picture* picture = object.picture();
         picture && (picture->enabled || dead) && !picture->path.empty() && rasterW > 0 && rasterH > 0) {
@@ -301,23 +372,36 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
     emitFlash(object, where, out);
     emitMark(object, where, context, out);
 
+    // `where` is the box the text is placed in, `fit` the size it must fit.
     auto drawText = [&](unsigned part, const std::string& str, float fontSize, Color color, TextAlign align, bool bold,
-                        bool wrap, PixelRect where, float logicalWidth) {
+                        bool wrap, PixelRect where, Vec2 fit) {
         if (str.empty() || color.a <= 0) return;
-        const ShownText shown = shownText(str, fontSize, align, bold, wrap, logicalWidth, rs);
+        const ShownText shown = fitText(textures, str, fontSize, align, bold, wrap, fit, rs);
         auto tex = textures.text(shown.key, shown.boxWidth);
         if (!tex) return;
         const float f = s / rs;
         PixelRect dst{where.x + px(static_cast<float>(tex->offsetX) * f),
-                      where.y + px(static_cast<float>(tex->offsetY) * f), px(static_cast<float>(tex->width) * f),
-                      px(static_cast<float>(tex->height) * f)};
-        pushTexture(out, partId(&object, part), *tex, {0, 0, tex->width, tex->height}, dst, packColor(color), clip);
+                      where.y + px(static_cast<float>(tex->offsetY) * f + shown.down * s),
+                      px(static_cast<float>(tex->width) * f), px(static_cast<float>(tex->height) * f)};
+        if (pushTexture(out, partId(&object, part), *tex, {0, 0, tex->width, tex->height}, dst, packColor(color),
+                        clip) &&
+            context.layout) {
+            LayoutItem note;
+            note.kind = LayoutItem::Kind::Text;
+            note.text = str;
+            const Rect placed = logicalRect(box, s);
+            note.box = {placed.x, placed.y, fit.x, fit.y};
+            note.measured = shown.measured;
+            note.size = shown.size;
+            note.fits = fitsWithin(shown.measured, note.box);
+            texts.emplace_back(out.size() - 1, std::move(note));
+        }
     };
 
     if (const Text* text = object.text(); text && text->scrolls) {
-        emitScrolling(object, where, context, textures, out);
+        emitScrolling(object, where, context, textures, out, texts);
     } else if (text) {
-        drawText(kText, text->text, text->fontSize, text->color, text->align, text->bold, text->wrap, box, r.w);
+        drawText(kText, text->text, text->fontSize, text->color, text->align, text->bold, text->wrap, box, {r.w, r.h});
     }
 
     if (const Toggle* toggle = object.toggle()) {
@@ -339,7 +423,7 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
         const float size = dropdownSize(r);
         const PixelRect line{box.x, box.y + (box.h - px(size * 1.3f * s)) / 2, box.w, box.h};
         drawText(kWidgetText, dropdownLabel(*dropdown), size, Color{0.85f, 0.83f, 0.78f, 1}, TextAlign::Center, false,
-                 false, line, r.w);
+                 false, line, {r.w, r.h});
     }
     if (const Slider* slider = object.slider()) {
         const float range = slider->maxValue - slider->minValue;
@@ -353,6 +437,7 @@ void SceneDrawer::emit(const SceneObject& object, const Placed& where, const Dra
         pushFill(out, partId(&object, kWidgetMark), {box.x + filled - knob / 2, midY - knob / 2, knob, knob},
                  0xfff0ece0u, clip);
     }
+    if (context.layout) note(object, first, texts, context, out);
 }
 
 }  // namespace qm::present

@@ -8,8 +8,9 @@
 // the game's own timings are the same either way. A lunge zooms its picture in with a
 // shake and a flash (softened with reduced flashing) from each time it shows; a marked
 // button is outlined; a scrolling text is cut to its box, moved by its offset and given a
-// scroll bar; a hidden control's dead face is still drawn, unlit. Dropdowns, toggles and
-// sliders get plain first-pass visuals.
+// scroll bar; a hidden control's dead face is still drawn, unlit. Any other text too big
+// for its box is drawn smaller, down to a readable least size. Dropdowns, toggles and
+// sliders get plain first-pass visuals. Asked to, it notes every item in a layout report.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "platform/engine/SceneObject.h"
 #include "present/Backend.h"
 #include "present/DrawItem.h"
+#include "present/LayoutReport.h"
 #include "present/Scrolling.h"
 
 namespace qm::present {
@@ -35,6 +37,8 @@ public:
     virtual std::optional<RasterInfo> text(const TextKey& key, int boxWidth) = 0;
     // Where the text's lines break, once it has been asked for; nullopt when not known.
     virtual std::optional<TextMetrics> layout(const TextKey&) { return std::nullopt; }
+    // The text's laid-out size and lines, rasterising nothing.
+    virtual TextMetrics measure(const TextKey& key) = 0;
 };
 
 struct DrawContext {
@@ -42,6 +46,7 @@ struct DrawContext {
     float rasterScale = 1;  // the scale textures are made at (differs while a resize settles)
     double gameTime = 0;
     const SceneObject* pressed = nullptr;  // the button held down under the pointer
+    LayoutReport* layout = nullptr;        // when set, every item drawn is noted here too
 };
 
 class SceneDrawer {
@@ -115,8 +120,13 @@ private:
     void emitFlash(const SceneObject& object, const Placed& where, std::vector<DrawItem>& out) const;
     void emitMark(const SceneObject& object, const Placed& where, const DrawContext& context,
                   std::vector<DrawItem>& out) const;
+    using TextNotes = std::vector<std::pair<std::size_t, LayoutItem>>;  // the report's, by item
     void emitScrolling(const SceneObject& object, const Placed& where, const DrawContext& context,
-                       RasterSource& textures, std::vector<DrawItem>& out);
+                       RasterSource& textures, std::vector<DrawItem>& out, TextNotes& notes);
+    // Notes the items `object` added from `first` on in the layout report; `texts` has the
+    // texts' notes by item.
+    void note(const SceneObject& object, std::size_t first, TextNotes& texts, const DrawContext& context,
+              const std::vector<DrawItem>& out);
 
     std::unordered_map<const SceneObject*, Anim> anims_;
     std::unordered_map<const SceneObject*, Placed> placed_;  // this frame's, kept for its buckets
@@ -126,20 +136,41 @@ private:
     ScrollState scrolls_;
 };
 
-// A text layout an object shows, with the box width it aligns in (output pixels).
+// A text as it is drawn: its layout, the box width it aligns in (output pixels), its
+// font size and laid-out size in logical pixels, and how far down its box it starts (a
+// shrunk line keeps the middle of the line it was made for).
 struct ShownText {
     TextKey key;
     int boxWidth = 0;
+    float size = 0;
+    Vec2 measured;
+    float down = 0;
 };
+
+// The least a text is shrunk to: a share of its own size, and never below a size that
+// still reads at 720 lines.
+inline constexpr float kMinTextShare = 0.6f;
+inline constexpr float kMinTextSize = 18;
+
+// Lays `text` out to fit a box of `box` logical pixels (wrapping at its width when `wrap`
+// is set): at `size` when it fits, else at the largest smaller size that fits, never
+// below the least size (where it may still spill).
+ShownText fitText(RasterSource& measure, const std::string& text, float size, TextAlign align, bool bold, bool wrap,
+                  Vec2 box, float rasterScale);
+
 // The layouts of an object (its text, a dropdown's entry) at this raster scale, shown
 // or not: what the renderer lays out before a scene's first frame and keeps meanwhile.
-void textsOf(const SceneObject& object, float rasterScale, std::vector<ShownText>& out);
+// A text that scrolls keeps its size, however long it is.
+void textsOf(const SceneObject& object, float rasterScale, RasterSource& measure, std::vector<ShownText>& out);
 
-// Appends a texture item, cut to `clip` if given; nothing when nothing is left.
-void pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const RasterInfo& texture, PixelRect src, PixelRect dst,
+// Appends a texture item, cut to `clip` if given; nothing when nothing is left. True
+// when an item was added.
+bool pushTexture(std::vector<DrawItem>& out, std::uint64_t id, const RasterInfo& texture, PixelRect src, PixelRect dst,
                  std::uint32_t color, const std::optional<PixelRect>& clip);
-void pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::uint32_t color,
+bool pushFill(std::vector<DrawItem>& out, std::uint64_t id, PixelRect dst, std::uint32_t color,
               const std::optional<PixelRect>& clip);
+// A rectangle of viewport pixels on the logical screen.
+Rect logicalRect(PixelRect r, float scale);
 std::uint32_t packColor(const Color& c);
 std::uint64_t partId(const void* object, unsigned part);
 

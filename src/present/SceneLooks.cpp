@@ -105,10 +105,10 @@ void SceneDrawer::emitMark(const SceneObject& object, const Placed& where, const
 }
 
 void SceneDrawer::emitScrolling(const SceneObject& object, const Placed& where, const DrawContext& context,
-                                RasterSource& textures, std::vector<DrawItem>& out) {
+                                RasterSource& textures, std::vector<DrawItem>& out, TextNotes& notes) {
     const Text* text = object.text();
     std::vector<ShownText> shown;
-    textsOf(object, context.rasterScale, shown);
+    textsOf(object, context.rasterScale, textures, shown);
     if (!text || shown.empty() || text->color.a <= 0) return;
     auto tex = textures.text(shown.front().key, shown.front().boxWidth);
     if (!tex) return;
@@ -133,7 +133,19 @@ void SceneDrawer::emitScrolling(const SceneObject& object, const Placed& where, 
     const PixelRect dst{box.x + px(static_cast<float>(tex->offsetX) * f),
                         box.y + px(static_cast<float>(tex->offsetY) * f) - px(offset * s),
                         px(static_cast<float>(tex->width) * f), px(static_cast<float>(tex->height) * f)};
-    pushTexture(out, partId(&object, 2), *tex, {0, 0, tex->width, tex->height}, dst, packColor(text->color), visible);
+    if (pushTexture(out, partId(&object, 2), *tex, {0, 0, tex->width, tex->height}, dst, packColor(text->color),
+                    visible) &&
+        context.layout) {
+        // It fits its box by scrolling: the box shows whole lines of it at a time.
+        LayoutItem note;
+        note.kind = LayoutItem::Kind::Text;
+        note.text = text->text;
+        note.box = view.box;
+        note.measured = shown.front().measured;
+        note.size = shown.front().size;
+        note.scrolls = true;
+        notes.emplace_back(out.size() - 1, std::move(note));
+    }
     if (!view.overflows()) return;
     // The bar beside the box shows that there is more, and how much of it shows.
     pushFill(out, partId(&object, kScrollTrack), toPixels(view.track(), s), kTrackColor, where.clip);

@@ -43,8 +43,6 @@ enum OverlayPart : std::uint64_t {
     kCardCloseText,
     kCaptionBack,
     kCaptionText,
-    kOptionsButtonBack,
-    kOptionsButtonText,
     kOptionsShade,
     kOptionsBack,
     kOptionsTitle,
@@ -196,10 +194,20 @@ std::optional<RasterInfo> Screen::text(const TextKey& key, int boxWidth) {
 }
 
 std::optional<TextMetrics> Screen::layout(const TextKey& key) {
-    auto it = textCache_.find(key);
-    if (it == textCache_.end()) return std::nullopt;
-    if (!it->second.metrics) it->second.metrics = texts_.measure(key);  // once, not every frame
+    if (textCache_.find(key) == textCache_.end()) return std::nullopt;
+    return measure(key);
+}
+
+TextMetrics Screen::measure(const TextKey& key) {
+    auto it = measureCache_.find(key);  // once, not every frame
+    if (it == measureCache_.end()) it = measureCache_.emplace(key, MeasureEntry{texts_.measure(key), 0}).first;
+    it->second.lastUsed = frame_;
     return it->second.metrics;
+}
+
+bool Screen::pictureFailed(const std::string& path, int width, int height) const {
+    auto it = pictureCache_.find(PictureKey{path, width, height});
+    return it != pictureCache_.end() && it->second.state == State::Failed;
 }
 
 void Screen::evictUnused(std::uint64_t olderThan) {
@@ -219,6 +227,7 @@ void Screen::evictUnused(std::uint64_t olderThan) {
             ++it;
         }
     }
+    std::erase_if(measureCache_, [&](const auto& entry) { return entry.second.lastUsed < olderThan; });
 }
 
 // --- Scenes and sizes ---------------------------------------------------------------
@@ -247,7 +256,7 @@ void Screen::prefetch(const SceneObject& root) {
     });
     // Texts are laid out here while the workers rasterise.
     std::vector<ShownText> texts;
-    forEachObject(root, [&](const SceneObject& o) { textsOf(o, rs, texts); });
+    forEachObject(root, [&](const SceneObject& o) { textsOf(o, rs, *this, texts); });
     for (const ShownText& t : texts) text(t.key, t.boxWidth);
     // Each raster is taken in as it arrives, so only a few are ever held twice.
     finishInFlight();
@@ -293,49 +302,73 @@ void Screen::finishPending() { finishInFlight(); }
 
 // --- Frames -------------------------------------------------------------------------
 
-void Screen::addOverlay(const Overlay& overlay) {
+void Screen::addOverlay(const Overlay& overlay, RasterSource& source, std::vector<DrawItem>& out,
+                        LayoutReport* layout) {
     const float s = letterbox_.scale();
+    const float rs = rasterScale_;
     auto box = [&](Rect r) { return PixelRect{px(r.x * s), px(r.y * s), px(r.w * s), px(r.h * s)}; };
-    auto addText = [&](std::uint64_t id, const std::string& str, float size, Rect where, TextAlign align,
-                       std::uint32_t color) {
-        const TextKey key{str, std::max(1, px(size * rasterScale_)), px(where.w * rasterScale_), align, false};
-        auto tex = text(key, px(where.w * rasterScale_));
-        if (!tex) return;
-        const float f = s / rasterScale_;
-        pushTexture(items_, kOverlayIds | id, *tex, {0, 0, tex->width, tex->height},
-                    {px(where.x * s) + px(static_cast<float>(tex->offsetX) * f),
-                     px(where.y * s) + px(static_cast<float>(tex->offsetY) * f), px(static_cast<float>(tex->width) * f),
-                     px(static_cast<float>(tex->height) * f)},
-                    color, std::nullopt);
+    // Every part is named for the layout report: its layer, and the part's own name.
+    auto noted = [&](bool pushed, const char* layer, const std::string& part, LayoutItem::Kind kind) -> LayoutItem* {
+        if (!pushed || !layout) return nullptr;
+        LayoutItem item;
+        item.kind = kind;
+        item.layer = layer;
+        item.path = std::string(layer) + "/" + part;
+        item.rect = logicalRect(out.back().dst, s);
+        layout->push_back(std::move(item));
+        return &layout->back();
     };
-    auto fill = [&](std::uint64_t id, Rect where, std::uint32_t color) {
-        pushFill(items_, kOverlayIds | id, box(where), color, std::nullopt);
+    auto addText = [&](const char* layer, const std::string& part, std::uint64_t id, const std::string& str, float size,
+                       Rect where, TextAlign align, std::uint32_t color) {
+        const ShownText shown = fitText(source, str, size, align, false, true, {where.w, where.h}, rs);
+        auto tex = source.text(shown.key, shown.boxWidth);
+        if (!tex) return;
+        const float f = s / rs;
+        const bool pushed =
+            pushTexture(out, kOverlayIds | id, *tex, {0, 0, tex->width, tex->height},
+                        {px(where.x * s) + px(static_cast<float>(tex->offsetX) * f),
+                         px(where.y * s) + px(static_cast<float>(tex->offsetY) * f + shown.down * s),
+                         px(static_cast<float>(tex->width) * f), px(static_cast<float>(tex->height) * f)},
+                        color, std::nullopt);
+        if (LayoutItem* item = noted(pushed, layer, part, LayoutItem::Kind::Text)) {
+            item->text = str;
+            item->box = where;
+            item->measured = shown.measured;
+            item->size = shown.size;
+            item->fits = fitsWithin(shown.measured, where);
+        }
+    };
+    auto fill = [&](const char* layer, const std::string& part, std::uint64_t id, Rect where, std::uint32_t color) {
+        noted(pushFill(out, kOverlayIds | id, box(where), color, std::nullopt), layer, part, LayoutItem::Kind::Fill);
     };
 
     if (!overlay.titleCard.empty() && overlay.titleCardAlpha > 0) {
         // The night's card: its name on a band across the lower middle, under the transcript
         // and over the monitor button, fading in and out.
-        fill(kTitleCardBand, {0, 650, kLogicalWidth, 190}, scaleColor(0xa0000000u, 1, overlay.titleCardAlpha));
-        addText(kTitleCardText, overlay.titleCard, 100, {0, 672, kLogicalWidth, 150}, TextAlign::Center,
-                scaleColor(0xfff0d89au, 1, overlay.titleCardAlpha));
+        fill("title card", "band", kTitleCardBand, {0, 650, kLogicalWidth, 190},
+             scaleColor(0xa0000000u, 1, overlay.titleCardAlpha));
+        addText("title card", "text", kTitleCardText, overlay.titleCard, 100, {0, 672, kLogicalWidth, 150},
+                TextAlign::Center, scaleColor(0xfff0d89au, 1, overlay.titleCardAlpha));
     }
     for (std::size_t i = 0; i < overlay.banners.size(); ++i) {
         const Rect& b = overlay.banners[i];
-        fill(kBanners + 2 * i, b, 0xf2261c14u);
-        addText(kBanners + 2 * i + 1, present::text("ui.ad.banner"), 30, {b.x + 20, b.y + 24, b.w - 40, b.h - 30},
-                TextAlign::Center, 0xfff0d89au);
+        const std::string name = std::to_string(i + 1);
+        fill("banner", name + "/back", kBanners + 2 * i, b, 0xf2261c14u);
+        addText("banner", name + "/text", kBanners + 2 * i + 1, present::text("ui.ad.banner"), 30,
+                {b.x + 20, b.y + 24, b.w - 40, b.h - 30}, TextAlign::Center, 0xfff0d89au);
     }
     if (overlay.card) {
-        fill(kCardBack, {0, 0, kLogicalWidth, kLogicalHeight}, 0xff140e0bu);
-        addText(kCardTitle, present::text("ui.ad.title"), 150, {160, 250, 1600, 200}, TextAlign::Center, 0xfff0d89au);
-        addText(kCardBody, present::text("ui.ad.tagline") + "\n" + present::text("ui.ad.invite"), 48,
+        fill("card", "back", kCardBack, {0, 0, kLogicalWidth, kLogicalHeight}, 0xff140e0bu);
+        addText("card", "title", kCardTitle, present::text("ui.ad.title"), 150, {160, 250, 1600, 200},
+                TextAlign::Center, 0xfff0d89au);
+        addText("card", "body", kCardBody, present::text("ui.ad.tagline") + "\n" + present::text("ui.ad.invite"), 48,
                 {160, 500, 1600, 200}, TextAlign::Center, 0xffe8e2d6u);
-        addText(kCardFooter,
+        addText("card", "footer", kCardFooter,
                 present::text("ui.ad.house") + " \u00b7 " + present::text("ui.ad.more") + " \u00b7 " +
                     present::text("ui.ad.back"),
                 30, {160, 900, 1600, 60}, TextAlign::Center, 0xffa8a092u);
-        fill(kCardCloseBack, overlay.cardClose, 0xff4a403au);
-        addText(kCardCloseText, "\u2715  " + present::text("ui.common.close"), 40,
+        fill("card", "close/back", kCardCloseBack, overlay.cardClose, 0xff4a403au);
+        addText("card", "close/text", kCardCloseText, "\u2715  " + present::text("ui.common.close"), 40,
                 {overlay.cardClose.x, overlay.cardClose.y + 18, overlay.cardClose.w, overlay.cardClose.h - 18},
                 TextAlign::Center, 0xfff0ece0u);
     }
@@ -344,89 +377,136 @@ void Screen::addOverlay(const Overlay& overlay) {
         const int t = std::max(2, px(5 * s)), m = px(6 * s);
         const PixelRect r{px(f.x * s) - m, px(f.y * s) - m, px(f.w * s) + 2 * m, px(f.h * s) + 2 * m};
         const std::uint32_t c = 0xffffd24au;
-        pushFill(items_, kOverlayIds | kFocusTop, {r.x, r.y, r.w, t}, c, std::nullopt);
-        pushFill(items_, kOverlayIds | kFocusBottom, {r.x, r.y + r.h - t, r.w, t}, c, std::nullopt);
-        pushFill(items_, kOverlayIds | kFocusLeft, {r.x, r.y + t, t, r.h - 2 * t}, c, std::nullopt);
-        pushFill(items_, kOverlayIds | kFocusRight, {r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c, std::nullopt);
+        auto side = [&](const char* name, std::uint64_t id, PixelRect where) {
+            noted(pushFill(out, kOverlayIds | id, where, c, std::nullopt), "focus", name, LayoutItem::Kind::Fill);
+        };
+        side("top", kFocusTop, {r.x, r.y, r.w, t});
+        side("bottom", kFocusBottom, {r.x, r.y + r.h - t, r.w, t});
+        side("left", kFocusLeft, {r.x, r.y + t, t, r.h - 2 * t});
+        side("right", kFocusRight, {r.x + r.w - t, r.y + t, t, r.h - 2 * t});
     }
     if (!overlay.notice.empty()) {
-        fill(kNoticeBack, {560, 900, 800, 90}, 0xe0181614u);
-        addText(kNoticeText, overlay.notice, 36, {580, 920, 760, 60}, TextAlign::Center, 0xfff0ece0u);
+        const Rect& b = overlay.noticeBox;
+        fill("notice", "back", kNoticeBack, b, 0xe0181614u);
+        addText("notice", "text", kNoticeText, overlay.notice, 36, {b.x + 20, b.y + 20, b.w - 40, b.h - 30},
+                TextAlign::Center, 0xfff0ece0u);
     }
     if (!overlay.caption.empty()) {
         const Rect& c = overlay.captionBox;
-        fill(kCaptionBack, c, 0xd0000000u);
-        addText(kCaptionText, overlay.caption, 36, {c.x + 20, c.y + 10, c.w - 40, c.h - 14}, TextAlign::Center,
-                0xfffff4d8u);
+        fill("caption", "back", kCaptionBack, c, 0xd0000000u);
+        addText("caption", "text", kCaptionText, overlay.caption, 36, {c.x + 20, c.y + 10, c.w - 40, c.h - 14},
+                TextAlign::Center, 0xfffff4d8u);
     }
     if (!overlay.hint.empty()) {
-        addText(kHint, overlay.hint, 26, {1320, 1030, 580, 40}, TextAlign::Right, 0xccd8d4c8u);
-    }
-    if (overlay.optionsButton) {
-        const Rect b = optionsButtonRect();
-        fill(kOptionsButtonBack, b, 0xd0181614u);
-        addText(kOptionsButtonText, present::text("ui.menu.options") + "  F2", 34, {b.x, b.y + 18, b.w, b.h - 18},
-                TextAlign::Center, 0xfff0ece0u);
+        addText("hint", "text", kHint, overlay.hint, 26, {1320, 1030, 580, 40}, TextAlign::Right, 0xccd8d4c8u);
     }
     for (std::size_t i = 0; i < overlay.panel.size(); ++i) {
         const OverlayShape& shape = overlay.panel[i];
-        if (shape.text.empty()) fill(kPanel + i, shape.rect, shape.color);
-        else addText(kPanel + i, shape.text, shape.size, shape.rect, shape.align, shape.color);
+        const std::string name = std::to_string(i + 1);
+        if (shape.text.empty()) fill("panel", name, kPanel + i, shape.rect, shape.color);
+        else addText("panel", name, kPanel + i, shape.text, shape.size, shape.rect, shape.align, shape.color);
     }
     if (overlay.warning) {
         const Rect w = warningPanelRect(), d = warningDismissRect();
-        fill(kWarningShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xc0000000u);
-        fill(kWarningBack, w, 0xf8201a16u);
-        addText(kWarningText,
+        fill("warning", "shade", kWarningShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xc0000000u);
+        fill("warning", "back", kWarningBack, w, 0xf8201a16u);
+        addText("warning", "text", kWarningText,
                 present::text("ui.warning.title") + "\n\n" + present::text("ui.warning.body") + "\n" +
                     present::text("ui.warning.options"),
                 36, {w.x + 50, w.y + 40, w.w - 100, 260}, TextAlign::Center, 0xfff0ece0u);
-        fill(kWarningDismissBack, d, 0xff4a403au);
-        addText(kWarningDismissText, present::text("ui.common.continue"), 38, {d.x, d.y + 16, d.w, d.h - 16},
-                TextAlign::Center, 0xfff0ece0u);
+        fill("warning", "continue/back", kWarningDismissBack, d, 0xff4a403au);
+        addText("warning", "continue/text", kWarningDismissText, present::text("ui.common.continue"), 38,
+                {d.x, d.y + 16, d.w, d.h - 16}, TextAlign::Center, 0xfff0ece0u);
     }
     if (overlay.options) {
         const OptionsView& v = *overlay.options;
         const Rect p = optionsPanelRect(), c = optionsCloseRect();
-        fill(kOptionsShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xa0000000u);
-        fill(kOptionsBack, p, 0xf8201a16u);
-        addText(kOptionsTitle, present::text("ui.options.title"), 48, {p.x, p.y + 30, p.w, 70}, TextAlign::Center,
-                0xfff0d89au);
+        fill("options", "shade", kOptionsShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xa0000000u);
+        fill("options", "back", kOptionsBack, p, 0xf8201a16u);
+        addText("options", "title", kOptionsTitle, present::text("ui.options.title"), 48, {p.x, p.y + 30, p.w, 70},
+                TextAlign::Center, 0xfff0d89au);
         for (int row = 0; row < kOptionRows && row < static_cast<int>(v.rows.size()); ++row) {
             const OptionsView::Row& shown = v.rows[static_cast<std::size_t>(row)];
             const std::uint64_t id = kOptionRowParts + 8 * static_cast<std::uint64_t>(row);
+            const std::string name = "row " + std::to_string(row + 1);
             const Rect r = optionsRowRect(row);
-            if (row == v.selected) fill(id, r, 0xff3a322cu);
-            addText(id + 1, shown.name, 34, {r.x + 20, r.y + 14, 560, r.h - 14}, TextAlign::Left,
-                    row == v.selected ? 0xffffd24au : 0xffe8e2d6u);
+            if (row == v.selected) fill("options", name + "/selected", id, r, 0xff3a322cu);
+            addText("options", name + "/name", id + 1, shown.name, 34, {r.x + 20, r.y + 14, 560, r.h - 14},
+                    TextAlign::Left, row == v.selected ? 0xffffd24au : 0xffe8e2d6u);
             const Rect m = optionsMinusRect(row), plus = optionsPlusRect(row);
             const std::uint32_t valueColor = shown.enabled ? 0xfff0ece0u : 0xff8a8276u;
             if (shown.steps && shown.enabled) {
-                addText(id + 2, shown.value, 34, {m.x + m.w, r.y + 14, plus.x - m.x - m.w, r.h - 14}, TextAlign::Center,
-                        valueColor);
-                fill(id + 3, m, 0xff4a403au);
-                addText(id + 4, "\u2212", 34, {m.x, m.y + 10, m.w, m.h - 10}, TextAlign::Center, 0xfff0ece0u);
-                fill(id + 5, plus, 0xff4a403au);
-                addText(id + 6, "+", 34, {plus.x, plus.y + 10, plus.w, plus.h - 10}, TextAlign::Center, 0xfff0ece0u);
+                addText("options", name + "/value", id + 2, shown.value, 34,
+                        {m.x + m.w, r.y + 14, plus.x - m.x - m.w, r.h - 14}, TextAlign::Center, valueColor);
+                fill("options", name + "/minus/back", id + 3, m, 0xff4a403au);
+                addText("options", name + "/minus/text", id + 4, "\u2212", 34, {m.x, m.y + 10, m.w, m.h - 10},
+                        TextAlign::Center, 0xfff0ece0u);
+                fill("options", name + "/plus/back", id + 5, plus, 0xff4a403au);
+                addText("options", name + "/plus/text", id + 6, "+", 34, {plus.x, plus.y + 10, plus.w, plus.h - 10},
+                        TextAlign::Center, 0xfff0ece0u);
             } else if (shown.enabled) {
-                addText(id + 2, shown.value, 34, {m.x, r.y + 14, plus.x + plus.w - m.x, r.h - 14}, TextAlign::Center,
-                        valueColor);
+                addText("options", name + "/value", id + 2, shown.value, 34,
+                        {m.x, r.y + 14, plus.x + plus.w - m.x, r.h - 14}, TextAlign::Center, valueColor);
             } else {
                 // A row that stays as it is: its value, or why, in a smaller line to the right.
-                addText(id + 2, shown.value, 26, {r.x + 380, r.y + 20, plus.x + plus.w - r.x - 380, r.h - 20},
-                        TextAlign::Right, valueColor);
+                addText("options", name + "/value", id + 2, shown.value, 26,
+                        {r.x + 380, r.y + 20, plus.x + plus.w - r.x - 380, r.h - 20}, TextAlign::Right, valueColor);
             }
         }
-        addText(kOptionsFooter, present::text("ui.options.footer"), 26, {p.x, c.y - 60, p.w, 40}, TextAlign::Center,
-                0xffa8a092u);
-        fill(kOptionsCloseBack, c, 0xff4a403au);
-        addText(kOptionsCloseText, present::text("ui.common.close"), 38, {c.x, c.y + 14, c.w, c.h - 14},
-                TextAlign::Center, 0xfff0ece0u);
+        addText("options", "footer", kOptionsFooter, present::text("ui.options.footer"), 26, {p.x, c.y - 60, p.w, 40},
+                TextAlign::Center, 0xffa8a092u);
+        fill("options", "close/back", kOptionsCloseBack, c, 0xff4a403au);
+        addText("options", "close/text", kOptionsCloseText, present::text("ui.common.close"), 38,
+                {c.x, c.y + 14, c.w, c.h - 14}, TextAlign::Center, 0xfff0ece0u);
     }
     if (!overlay.help.empty()) {
-        fill(kHelpShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xd8000000u);
-        addText(kHelpText, overlay.help, 32, {200, 80, 1520, 940}, TextAlign::Left, 0xfff0ece0u);
+        fill("help", "shade", kHelpShade, {0, 0, kLogicalWidth, kLogicalHeight}, 0xd8000000u);
+        addText("help", "text", kHelpText, overlay.help, 32, {200, 80, 1520, 940}, TextAlign::Left, 0xfff0ece0u);
     }
+}
+
+// What the layout report draws with: every picture its whole box (nothing is
+// rasterised), every text measured and placed as the backend places it.
+class Screen::Measuring : public RasterSource {
+public:
+    explicit Measuring(Screen& screen) : screen_(screen) {}
+    std::optional<RasterInfo> picture(const SceneObject&, const std::string& path, int width, int height) override {
+        if (screen_.pictureFailed(path, width, height)) return std::nullopt;
+        RasterInfo info;
+        info.handle = kMeasured;
+        info.width = width;
+        info.height = height;
+        return info;
+    }
+    std::optional<RasterInfo> text(const TextKey& key, int boxWidth) override {
+        const TextMetrics m = measure(key);
+        if (m.width <= 0 || m.height <= 0) return std::nullopt;
+        RasterInfo info = measuredText(key, m, boxWidth);
+        info.handle = kMeasured;
+        return info;
+    }
+    std::optional<TextMetrics> layout(const TextKey& key) override { return measure(key); }
+    TextMetrics measure(const TextKey& key) override { return screen_.measure(key); }
+
+private:
+    static constexpr RasterHandle kMeasured = ~RasterHandle{0};
+    Screen& screen_;
+};
+
+LayoutReport Screen::report(const SceneObject* root, const Overlay& overlay, double gameTime) {
+    updateOutput(root);
+    Measuring source(*this);
+    std::vector<DrawItem> items;
+    LayoutReport report;
+    DrawContext context;
+    context.scale = letterbox_.scale();
+    context.rasterScale = rasterScale_;
+    context.gameTime = gameTime;
+    context.pressed = overlay.pressed;
+    context.layout = &report;
+    if (root) drawer_.collect(*root, context, source, items);
+    addOverlay(overlay, source, items, &report);
+    return report;
 }
 
 bool Screen::draw(const SceneObject* root, const Overlay& overlay, double gameTime, bool show) {
@@ -438,7 +518,7 @@ bool Screen::draw(const SceneObject* root, const Overlay& overlay, double gameTi
         // Texts that changed (a ticking clock) leave their old layouts behind; what the
         // scene still holds, shown or hidden, stays.
         std::vector<ShownText> live;
-        if (root) forEachObject(*root, [&](const SceneObject& o) { textsOf(o, rasterScale_, live); });
+        if (root) forEachObject(*root, [&](const SceneObject& o) { textsOf(o, rasterScale_, *this, live); });
         for (const ShownText& t : live) {
             if (auto it = textCache_.find(t.key); it != textCache_.end()) it->second.lastUsed = frame_;
         }
@@ -450,6 +530,8 @@ bool Screen::draw(const SceneObject* root, const Overlay& overlay, double gameTi
                 ++it;
             }
         }
+        std::erase_if(measureCache_,
+                      [&](const auto& entry) { return entry.second.lastUsed + kTextKeepFrames < frame_; });
     }
 
     items_.clear();
@@ -459,7 +541,7 @@ bool Screen::draw(const SceneObject* root, const Overlay& overlay, double gameTi
     context.gameTime = gameTime;
     context.pressed = overlay.pressed;
     if (root) drawer_.collect(*root, context, *this, items_);
-    addOverlay(overlay);
+    addOverlay(overlay, *this, items_, nullptr);
     stats_.items = static_cast<int>(items_.size());
 
     const PixelRect& vp = letterbox_.viewport();

@@ -17,6 +17,7 @@
 #include "platform/engine/SceneObject.h"
 #include "present/Backend.h"
 #include "present/Compositor.h"
+#include "present/LayoutReport.h"
 #include "present/Letterbox.h"
 #include "present/SceneDrawer.h"
 
@@ -48,12 +49,12 @@ struct Overlay {
     const SceneObject* pressed = nullptr;  // the button held down under the pointer
     std::string help;                      // the key help, over everything, when set
     std::string hint;                      // a small line at the bottom right, when set
-    std::string notice;                    // a short message over the bottom centre, when set
+    std::string notice;                    // a short message, when set...
+    Rect noticeBox{560, 900, 800, 90};     // ...here: the bottom centre, else clear of every control
     std::string caption;                   // a sound's caption along the bottom, when set
     Rect captionBox{460, 996, 1000, 64};   // where it goes: clear of every control
     std::string titleCard;                 // the words of a night's card, when set
     float titleCardAlpha = 0;              // how much of it shows, 0..1
-    bool optionsButton = false;            // the "Options" entry over the home scene
     std::vector<OverlayShape> panel;       // a layer's own panel (the pause menu), under the rest
     std::optional<OptionsView> options;    // the options panel, when open
     bool warning = false;                  // the first-start warning, until dismissed
@@ -114,6 +115,9 @@ public:
     const RenderTotals& totals() const { return totals_; }
     std::optional<float> openness(const SceneObject& object) const { return drawer_.openness(object); }
     ScrollState& scrolls() { return drawer_.scrolls(); }
+    // The frame as it would be drawn now, item by item in drawing order (see LayoutReport.h):
+    // pictures by their boxes, texts measured; nothing is rasterised or drawn.
+    LayoutReport report(const SceneObject* root, const Overlay& overlay, double gameTime);
 
 private:
     struct PictureKey {
@@ -134,13 +138,19 @@ private:
     struct TextEntry {
         std::optional<RasterInfo> info;  // none for a text with nothing to show
         std::uint64_t lastUsed = 0;
-        std::optional<TextMetrics> metrics;  // measured when first asked for
+    };
+    struct MeasureEntry {
+        TextMetrics metrics;
+        std::uint64_t lastUsed = 0;
     };
 
     std::optional<RasterInfo> picture(const SceneObject& owner, const std::string& path, int width,
                                       int height) override;
     std::optional<RasterInfo> text(const TextKey& key, int boxWidth) override;
     std::optional<TextMetrics> layout(const TextKey& key) override;
+    TextMetrics measure(const TextKey& key) override;
+    bool pictureFailed(const std::string& path, int width, int height) const;
+    class Measuring;
 
     void updateOutput(const SceneObject* root);
     void prefetch(const SceneObject& root);
@@ -149,7 +159,7 @@ private:
     void finishInFlight();
     void release(const RasterInfo& info, TextRaster* texts);
     void evictUnused(std::uint64_t olderThan);
-    void addOverlay(const Overlay& overlay);
+    void addOverlay(const Overlay& overlay, RasterSource& source, std::vector<DrawItem>& out, LayoutReport* layout);
 
     PictureRaster& pictures_;
     TextRaster& texts_;
@@ -167,6 +177,7 @@ private:
     std::unordered_map<const SceneObject*, PictureKey> lastShown_;
     std::unordered_map<std::string, std::vector<std::string>> folders_;  // folder -> its pictures
     std::unordered_map<TextKey, TextEntry, TextKeyHash> textCache_;
+    std::unordered_map<TextKey, MeasureEntry, TextKeyHash> measureCache_;  // laid out, not rasterised
 
     SceneDrawer drawer_;
     Compositor compositor_;

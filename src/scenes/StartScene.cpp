@@ -34,7 +34,8 @@ Rect entryRect(float column, int row) {
 // A menu button whose label shows the translation of `key`.
 SceneObject& addLabelledButton(SceneObject& parent, std::string name, Rect rect, const char* key) {
     SceneObject& button = addButtonObject(parent, std::move(name), rect, "Images/MainMenu/button");
-    SceneObject& label = addTextObject(button, "Label", {0, 18, rect.w, rect.h - 36}, "", 40);
+    // Inside the picture's frame (12 pixels in), where a line of 40 pixels fits.
+    SceneObject& label = addTextObject(button, "Label", {20, 18, rect.w - 40, rect.h - 28}, "", 40);
     label.text()->align = TextAlign::Center;
     label.text()->wrap = false;
     TranslatableText& translated = label.addScript<TranslatableText>();
@@ -79,6 +80,10 @@ void buildMenuPanel(SceneObject& root, StartSceneController& controller) {
 
     SceneObject& main = addPictureObject(canvas, "Main", {1000, 60, 860, 860}, "Images/MainMenu/MainMenu1");
     controller.main = main.picture();
+
+    // Last, so the entries before it keep their places: the front end's options, which it
+    // opens itself (the game has nothing to do for it).
+    addLabelledButton(canvas, "Options", entryRect(kModeColumn, 3), "ui.menu.options").setRole(ControlRole::Options);
 }
 
 void buildDifficultyPanel(SceneObject& root, StartSceneController& controller) {

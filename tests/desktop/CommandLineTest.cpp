@@ -46,6 +46,19 @@ const Accepted kAccepted[] = {
      }},
     {{"--screenshot", "out.png", "--scene", "Night1", "--seed", "0"},
      [](const CommandLine& l) { EXPECT_EQ(l.seed, 0u); }},
+    {{"--screenshot", "a.png", "--scene", "StartScene", "--layout", "a.json", "--language", "русский", "--set-int",
+      "MaxCompletedLevel=7", "--set-float", "BertDifficult=12.5", "--set-text", "Language=a=b", "--set-int", "X=-2"},
+     [](const CommandLine& l) {
+         EXPECT_EQ(l.layout, "a.json");
+         EXPECT_EQ(l.language, "русский");
+         ASSERT_EQ(l.settings.size(), 4u);  // in the order given, each as the option says
+         EXPECT_EQ(l.settings[0].key, "MaxCompletedLevel");
+         EXPECT_EQ(l.settings[0].value, StoredValue(std::int32_t{7}));
+         EXPECT_EQ(l.settings[1].value, StoredValue(12.5f));
+         EXPECT_EQ(l.settings[2].key, "Language");
+         EXPECT_EQ(l.settings[2].value, StoredValue(std::string("a=b")));
+         EXPECT_EQ(l.settings[3].value, StoredValue(std::int32_t{-2}));
+     }},
 };
 
 class CommandLineAccepts : public ::testing::TestWithParam<Accepted> {};
@@ -81,6 +94,15 @@ const Refused kRefused[] = {
     {{"--screenshot", "a.png", "--scene", "Night1", "--size", "1280x"}, "--size"},
     {{"--screenshot", "a.png", "--scene", "Night1", "--at", "-1"}, "--at"},
     {{"--screenshot", "a.png", "--scene", "Night1", "--at", "nan"}, "--at"},
+    {{"--layout", "a.json"}, "--screenshot"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--layout"}, "--layout"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--language", "Klingon"}, "Klingon"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--language", "english"}, "english"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--set-int", "A=1.5"}, "1.5"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--set-int", "A=99999999999"}, "99999999999"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--set-int", "=1"}, "KEY=VALUE"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--set-float", "A=fast"}, "fast"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--set-text", "NoValue"}, "KEY=VALUE"},
 };
 
 class CommandLineRefuses : public ::testing::TestWithParam<Refused> {};

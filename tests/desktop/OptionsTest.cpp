@@ -108,7 +108,8 @@ TEST(OptionsPanel, f2OpensItTheArrowsChangeTheOptionsAndTheGameStandsStillMeanwh
 TEST(OptionsPanel, theMenusButtonOpensItAndTheMouseWorksEveryRow) {
     DesktopRig rig;
     rig.start("StartScene");
-    rig.click(present::optionsButtonRect().center());
+    rig.clickOn("canvas/Options");
+    rig.frame();
     ASSERT_TRUE(rig.app().optionsOpen());
     const int music = rowOf(OptionRow::Music);
     rig.click(optionsMinusRect(music).center());

@@ -12,6 +12,7 @@
 #include "present/KeyMap.h"
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/Screenshot.h"
+#include "TraceReader.h"
 #include "scenes/SoundCaptions.h"
 
 namespace qm::desktop {
@@ -98,6 +99,54 @@ TEST_F(ScreenshotRun, playsTheSceneWithItsScriptAndWritesTheFrame) {
     cairo_surface_destroy(png);
 }
 
+TEST_F(ScreenshotRun, writesTheFramesLayoutInTheAskedLanguageWithTheStoreAsAsked) {
+    // The custom night's entry opens only once every night is won: the store is written
+    // before the menu starts, or the tap finds it locked.
+    std::ofstream(dir / "custom.txt") << "0.2 tap canvas/Custom\n";
+    CommandLine request;
+    request.mode = RunMode::Screenshot;
+    request.screenshot = dir / "menu.png";
+    request.scene = "StartScene";
+    request.script = dir / "custom.txt";
+    request.at = 0.5;
+    request.width = 640;
+    request.height = 360;
+    request.layout = dir / "menu.json";
+    request.language = "Українська";
+    request.settings = {{"MaxCompletedLevel", std::int32_t{8}}};
+    ASSERT_EQ(shoot(request), 0) << err.str();
+    std::ifstream in(dir / "menu.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const test::Json report = test::JsonReader::parse(text.str());
+    ASSERT_EQ(report.type, test::Json::Type::Array);
+    auto find = [&](std::string_view path) -> const test::Json* {
+        for (const test::Json& item : report.items) {
+            if (item["path"].text == path) return &item;
+        }
+        return nullptr;
+    };
+    const test::Json* back = find("CustomNightmareSettings/Back");
+    ASSERT_NE(back, nullptr) << "the custom panel is open";
+    EXPECT_EQ((*back)["kind"].text, "picture");
+    EXPECT_EQ((*back)["layer"].text, "scene");
+    EXPECT_TRUE((*back)["control"].boolean);
+    // Logical pixels, whatever the frame's size (here a third of them, so within three).
+    ASSERT_EQ((*back)["rect"].items.size(), 4u);
+    EXPECT_NEAR((*back)["rect"].items[0].number, 160, 3);
+    EXPECT_NEAR((*back)["rect"].items[1].number, 900, 3);
+    EXPECT_NEAR((*back)["rect"].items[2].number, 320, 3);
+    EXPECT_EQ(find("canvas/Night1"), nullptr) << "the menu under the panel is hidden";
+    const test::Json* banner = find("banner/1/text");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ((*banner)["kind"].text, "text");
+    EXPECT_EQ((*banner)["layer"].text, "banner");
+    EXPECT_EQ((*banner)["text"].text, "Quillmarsh — шукаємо нічного охоронця");
+    EXPECT_TRUE((*banner)["fits"].boolean);
+    ASSERT_EQ((*banner)["measured"].items.size(), 2u);
+    EXPECT_LE((*banner)["measured"].items[0].number, (*banner)["box"].items[2].number);
+}
+
 TEST_F(ScreenshotRun, refusesAnUnknownSceneABadScriptAndWritingOverADirectory) {
     CommandLine request;
     request.mode = RunMode::Screenshot;
@@ -114,6 +163,12 @@ TEST_F(ScreenshotRun, refusesAnUnknownSceneABadScriptAndWritingOverADirectory) {
     EXPECT_EQ(shoot(request), 1);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+    // The picture is written, but not a layout over a directory.
+    request.screenshot = dir / "x.png";
+    std::filesystem::create_directories(dir / "taken.json");
+    request.layout = dir / "taken.json";
+    EXPECT_EQ(shoot(request), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.json"));
 }
 
 }  // namespace

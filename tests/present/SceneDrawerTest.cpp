@@ -33,14 +33,25 @@ public:
         t.height = key.pixelSize * lines(key);
         return t;
     }
-    std::optional<TextMetrics> layout(const TextKey& key) override {
+    std::optional<TextMetrics> layout(const TextKey& key) override { return measure(key); }
+    TextMetrics measure(const TextKey& key) override {
         TextMetrics m;
+        m.width = static_cast<int>(key.text.size()) * 10;
         m.height = key.pixelSize * lines(key);
         m.lines.resize(static_cast<std::size_t>(lines(key)));
         return m;
     }
     static int lines(const TextKey& key) {
         return 1 + static_cast<int>(std::count(key.text.begin(), key.text.end(), '\n'));
+    }
+};
+
+// A text a quarter of its pixel size wide a character and one line of its pixel size
+// high: at scale 1 "0123456789" at 40 is 100 x 40, and smaller at a smaller size.
+class ScalingTexts : public FakeTextures {
+public:
+    TextMetrics measure(const TextKey& key) override {
+        return {static_cast<int>(key.text.size()) * key.pixelSize / 4, key.pixelSize, {}};
     }
 };
 
@@ -468,6 +479,67 @@ TEST_F(ScrollingText, scrollsByLinesWithinItsLengthSoTheLastLineShowsWhole) {
               find(end, "Note", 13)->dst.y + find(end, "Note", 13)->dst.h)
         << "the thumb at the bottom at the end";
 }
+TEST_F(Drawing, theLayoutReportNotesEveryItemInDrawingOrderInLogicalPixels) {
+    drawer.advance(*engine.root(), 0);
+    at("Panel").animator()->setBool("IsOpen", true);
+    play(1);
+    LayoutReport report;
+    DrawContext context;
+    context.scale = 0.5f;
+    context.rasterScale = 0.5f;
+    context.layout = &report;
+    std::vector<DrawItem> items;
+    drawer.collect(*engine.root(), context, textures, items);
+    ASSERT_EQ(report.size(), items.size());
+    ASSERT_EQ(report.size(), 3u);
+    EXPECT_EQ(report[0].path, "Wall");
+    EXPECT_EQ(report[0].kind, LayoutItem::Kind::Picture);
+    EXPECT_EQ(report[0].rect.w, 1920);
+    EXPECT_EQ(report[1].path, "Panel");
+    const LayoutItem& words = report[2];
+    EXPECT_EQ(words.path, "Panel/Words");
+    EXPECT_EQ(words.kind, LayoutItem::Kind::Text);
+    EXPECT_EQ(words.layer, kSceneLayer);
+    EXPECT_EQ(words.text, "hello");
+    EXPECT_EQ(words.box.x, 620);
+    EXPECT_EQ(words.box.y, 500);
+    EXPECT_EQ(words.box.w, 460);
+    EXPECT_EQ(words.size, 36);
+    EXPECT_EQ(words.measured.x, 100);  // five characters of 10 output pixels
+    EXPECT_TRUE(words.fits);
+    EXPECT_EQ(words.rect.x, 620);
+}
+
+struct Fitting {
+    const char* text;
+    float size;
+    Vec2 box;
+    bool wrap;
+    float shown;  // the size it is drawn at
+    float down;   // how far it moves down its box
+};
+
+class FittingText : public ::testing::TestWithParam<Fitting> {};
+
+TEST_P(FittingText, shrinksToTheLargestSizeThatFitsAndNeverBelowTheLeast) {
+    ScalingTexts measure;
+    const Fitting& f = GetParam();
+    const ShownText shown = fitText(measure, f.text, f.size, TextAlign::Center, false, f.wrap, f.box, 1);
+    EXPECT_EQ(shown.size, f.shown);
+    EXPECT_EQ(shown.key.pixelSize, static_cast<int>(f.shown));
+    EXPECT_EQ(shown.down, f.down);
+    EXPECT_EQ(shown.measured.y, f.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Present, FittingText,
+    ::testing::Values(Fitting{"0123456789", 40, {200, 50}, false, 40, 0},    // fits as it is
+                      Fitting{"0123456789", 40, {80, 50}, false, 33, 3.5f},  // 82 wide with the slack
+                      Fitting{"0123456789", 40, {200, 30}, false, 32, 4},    // a box too low for the line
+                      Fitting{"0123456789", 40, {80, 30}, true, 32, 0},      // a paragraph keeps its top
+                      Fitting{"0123456789", 40, {30, 50}, false, 24, 8},     // 60% of its size at least...
+                      Fitting{"0123456789", 20, {20, 50}, false, 18, 1}),    // ...and never below 18
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace qm::present

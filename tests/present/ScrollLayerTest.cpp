@@ -29,8 +29,10 @@ public:
         t.height = key.pixelSize * lines(key);
         return t;
     }
-    std::optional<TextMetrics> layout(const TextKey& key) override {
+    std::optional<TextMetrics> layout(const TextKey& key) override { return measure(key); }
+    TextMetrics measure(const TextKey& key) override {
         TextMetrics m;
+        m.width = 400;
         m.height = key.pixelSize * lines(key);
         m.lines.resize(static_cast<std::size_t>(lines(key)));
         return m;

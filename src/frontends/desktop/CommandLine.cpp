@@ -1,7 +1,10 @@
 #include "frontends/desktop/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include "settings/Languages.h"
 
 namespace qm::desktop {
 
@@ -29,6 +32,34 @@ bool parseSeconds(const std::string& s, double& out) {
     }
 }
 
+// "--set-int K=V" and its kin: the key, and the value the option says it is.
+std::optional<std::string> parseSetting(const std::string& option, const std::string& value,
+                                        std::vector<StoredEntry>& out) {
+    const auto eq = value.find('=');
+    if (eq == std::string::npos || eq == 0) return option + " needs KEY=VALUE, not '" + value + "'";
+    const std::string key = value.substr(0, eq), text = value.substr(eq + 1);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (option == "--set-int") {
+        std::int32_t v = 0;
+        auto [used, ec] = std::from_chars(begin, end, v);
+        if (text.empty() || ec != std::errc() || used != end) {
+            return option + " " + key + ": '" + text + "' is not a 32-bit integer";
+        }
+        out.push_back({key, v});
+    } else if (option == "--set-float") {
+        float v = 0;
+        auto [used, ec] = std::from_chars(begin, end, v);
+        if (text.empty() || ec != std::errc() || used != end) {
+            return option + " " + key + ": '" + text + "' is not a number";
+        }
+        out.push_back({key, v});
+    } else {
+        out.push_back({key, text});
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string usageText() {
@@ -50,6 +81,11 @@ std::string usageText() {
            "      plays scene NAME to SECONDS of game time (default 0), following the script's\n"
            "      lines \"SECONDS tap PATH\", \"SECONDS key NAME\", \"SECONDS tap-at X Y\" or\n"
            "      \"SECONDS focus on|off\", and writes the frame (default 1920x1080) as PNG.\n"
+           "  --layout FILE.json    also every item of that frame: where it is, and for a text\n"
+           "                        what it says and whether it fits its box\n"
+           "  --language NAME       in this language, as the language list shows it\n"
+           "  --set-int K=V, --set-float K=V, --set-text K=V\n"
+           "                        store V under K first (the store is in memory)\n"
            "\n"
            "In the game, F1 shows the keys.\n";
 }
@@ -118,6 +154,24 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--at needs a number of seconds between 0 and 86400"};
             }
             screenshotOnly = true;
+        } else if (a == "--layout") {
+            if (!value(v) || v.empty()) return {std::nullopt, "--layout needs a file name"};
+            line.layout = v;
+            screenshotOnly = true;
+        } else if (a == "--language") {
+            if (!value(v)) return {std::nullopt, "--language needs a language name"};
+            const auto names = languageNames();
+            if (std::find(names.begin(), names.end(), v) == names.end()) {
+                std::string known;
+                for (std::string_view name : names) known += (known.empty() ? "" : ", ") + std::string(name);
+                return {std::nullopt, "no language is called '" + v + "' (" + known + ")"};
+            }
+            line.language = v;
+            screenshotOnly = true;
+        } else if (a == "--set-int" || a == "--set-float" || a == "--set-text") {
+            if (!value(v)) return {std::nullopt, a + " needs KEY=VALUE"};
+            if (auto why = parseSetting(a, v, line.settings)) return {std::nullopt, *why};
+            screenshotOnly = true;
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, line.width, line.height)) {
                 return {std::nullopt, "--size needs WIDTHxHEIGHT, each 16 to 8192 (e.g. 1280x720)"};
@@ -131,7 +185,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--screenshot needs --scene NAME"};
     }
     if (line.mode != RunMode::Screenshot && screenshotOnly) {
-        return {std::nullopt, "--scene, --script, --at and --size go with --screenshot"};
+        return {std::nullopt, "--scene, --script, --at, --size, --layout, --language and --set-* go with --screenshot"};
     }
     return {line, {}};
 }

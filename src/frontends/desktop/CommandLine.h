@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/SettingsStore.h"
+
 namespace qm::desktop {
 
 enum class RunMode { Play, Help, Version, Screenshot };
@@ -29,6 +31,9 @@ struct CommandLine {
     double at = 0;
     int width = 1920;
     int height = 1080;
+    std::filesystem::path layout;       // the frame's layout report, as JSON; empty: none
+    std::string language;               // the language to start in, as the list shows it; empty: as stored
+    std::vector<StoredEntry> settings;  // written to the in-memory store first, in the order given
 };
 
 struct ParseResult {

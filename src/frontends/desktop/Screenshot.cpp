@@ -10,8 +10,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/engine/SceneObject.h"
 #include "frontends/desktop/DesktopApp.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/store/SettingsStore.h"
+#include "present/LayoutReport.h"
+#include "settings/Localization.h"
+#include "settings/Parameters.h"
 
 namespace qm::desktop {
 
@@ -88,14 +92,58 @@ ScriptParse parseScript(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// Something other than a regular file in `file`'s place is never written over.
+bool refusesToWrite(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = file.string() + " exists and is not a regular file; not writing over it";
+        return true;
+    }
+    return false;
+}
+
+std::filesystem::path tempBeside(const std::filesystem::path& file) {
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return dir / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()));
+}
+
+bool renameOver(const std::filesystem::path& temp, const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        error = "cannot put " + file.filename().string() + " at " + file.string() + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeTextFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    if (refusesToWrite(file, error)) return false;
+    const std::filesystem::path temp = tempBeside(file);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temp.string();
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    return renameOver(temp, file, error);
+}
+
 bool writePng(const std::filesystem::path& file, const std::vector<std::uint32_t>& pixels, int width, int height,
               std::string& error) {
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)) &&
-        !std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
-        error = file.string() + " exists and is not a regular file; not writing over it";
-        return false;
-    }
+    if (refusesToWrite(file, error)) return false;
     if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         error = "the frame has the wrong size";
         return false;
@@ -105,8 +153,7 @@ bool writePng(const std::filesystem::path& file, const std::vector<std::uint32_t
     for (auto& p : opaque) p |= 0xff000000u;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(opaque.data()),
                                                                    CAIRO_FORMAT_ARGB32, width, height, width * 4);
-    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const std::filesystem::path temp = dir / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()));
+    const std::filesystem::path temp = tempBeside(file);
     const cairo_status_t status = cairo_surface_write_to_png(surface, temp.c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
@@ -114,13 +161,7 @@ bool writePng(const std::filesystem::path& file, const std::vector<std::uint32_t
         std::filesystem::remove(temp, ec);
         return false;
     }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot put the picture at " + file.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return renameOver(temp, file, error);
 }
 
 int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine& request, ScreenshotSetup setup,
@@ -149,6 +190,15 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
         err << "quillmarsh: there is no scene named \"" << request.scene << "\"\n";
         return 2;
     }
+    // The store is the screenshot's own, in memory: what the scene reads when it starts.
+    if (SettingsStore* store = engine.services().store) {
+        for (const StoredEntry& entry : request.settings) {
+            if (const auto* i = std::get_if<std::int32_t>(&entry.value)) store->setInt(entry.key, *i);
+            else if (const auto* f = std::get_if<float>(&entry.value)) store->setFloat(entry.key, *f);
+            else store->setString(entry.key, std::get<std::string>(entry.value));
+        }
+    }
+    if (!request.language.empty()) Parameters::Localization().Language(request.language);
 
     DesktopOptions options;
     options.headless = true;
@@ -231,6 +281,11 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
     }
     std::string error;
     if (!writePng(request.screenshot, pixels, w, h, error)) {
+        err << "quillmarsh: " << error << "\n";
+        return 1;
+    }
+    if (!request.layout.empty() &&
+        !writeTextFile(request.layout, present::layoutJson(app.presenter().layout()), error)) {
         err << "quillmarsh: " << error << "\n";
         return 1;
     }

@@ -6,7 +6,8 @@
 //   4   tap-at 960 540                            a tap at a logical point
 //   5   focus off                                 the window loses (or, "on", regains) focus
 // Blank lines and lines starting with '#' are skipped. While the window has no focus the
-// script's clock runs on and the game's stands still.
+// script's clock runs on and the game's stands still. The run may start in a language and
+// with values in its in-memory store, and write the frame's layout report beside the PNG.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,9 @@ ScriptParse parseScript(const std::string& text);
 // once complete. Refuses to write through anything but a regular file.
 bool writePng(const std::filesystem::path& file, const std::vector<std::uint32_t>& pixels, int width, int height,
               std::string& error);
+
+// Writes `text` the same way: to a temporary file beside `file`, renamed over it.
+bool writeTextFile(const std::filesystem::path& file, const std::string& text, std::string& error);
 
 // The whole screenshot run; the exit status (0 written, 1 failed, 2 bad request).
 class DesktopApp;

@@ -36,6 +36,7 @@ enum class ControlRole : std::uint8_t {
     Recharge,
     Transcript,
     Language,  // the scene's language list: the options panel changes the language through it
+    Options,   // opens the front end's own options (the players' volumes, captions and the like)
 };
 
 // Where an object's position is measured: on the logical screen, or in the world seen
