@@ -102,8 +102,8 @@ bool OptionsLayer::take(const InputEvent& e) {
         else if (e.kind == Kind::PointerUp) result = panel_.click(e.point, after);
         if (result == OptionsPanel::Result::Changed) apply(before, after);
         if (result != OptionsPanel::Result::Nothing || key) access_.refresh();
-        // The game under the panel gets nothing but key releases.
-        return e.kind != Kind::KeyUp;
+        // The game under the panel gets nothing but releases.
+        return !letThrough(e);
     }
     if (keyDown(e, {Key::F2}) && !card_.up()) {
         open();
@@ -166,7 +166,7 @@ bool WarningLayer::take(const InputEvent& e) {
         access_.options().warningSeen = true;
         access_.changed();
     }
-    return e.kind != Kind::KeyUp;
+    return !letThrough(e);
 }
 
 // --- Help -----------------------------------------------------------------------------
@@ -178,7 +178,7 @@ bool HelpLayer::take(const InputEvent& e) {
     }
     if (!shown_) return false;
     if (keyDown(e, {Key::Escape}) || padDown(e, {PadButton::B}) || e.kind == Kind::PointerUp) shown_ = false;
-    return e.kind != Kind::KeyUp;
+    return !letThrough(e);
 }
 
 void HelpLayer::show(Overlay& overlay) const {

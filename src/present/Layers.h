@@ -19,6 +19,13 @@
 
 namespace qm::present {
 
+// What a layer that takes every event still lets through to the game: key releases and
+// the sticks' leans, so nothing held as it opened stays held once it closes.
+inline bool letThrough(const InputEvent& e) {
+    return e.kind == InputEvent::Kind::KeyUp || e.kind == InputEvent::Kind::PadStick ||
+           e.kind == InputEvent::Kind::PadScroll;
+}
+
 class Layer {
 public:
     virtual ~Layer() = default;
@@ -67,10 +74,10 @@ private:
 };
 
 // The options panel: F2 or a scene's options control opens it (not over the card), F2
-// closes it; while open it takes every event but key releases, so a key held as it opened
-// is not held for ever. Full screen goes to the display, when there is one; the language
-// goes through the scene's own language list, as a player's pick there would, and never
-// during a night.
+// closes it; while open it takes every event but releases (see letThrough), so a key held
+// as it opened is not held for ever. Full screen goes to the display, when there is one;
+// the language goes through the scene's own language list, as a player's pick there
+// would, and never during a night.
 class OptionsLayer : public Layer {
 public:
     OptionsLayer(OptionsAccess access, const Layer& card, Engine& engine, Display* display)
@@ -99,7 +106,7 @@ private:
 
 // The warning about flashing lights and loud sounds, over the home scene until it is
 // dismissed once (Continue, Enter, Space, Esc, gamepad A or B); it takes everything else
-// but key releases.
+// but releases.
 class WarningLayer : public Layer {
 public:
     WarningLayer(const Engine& engine, OptionsAccess access, bool enabled)
@@ -115,7 +122,7 @@ private:
 };
 
 // The key help: F1 (or gamepad Start) shows and hides it, Esc, gamepad B or a tap hides
-// it. The game stands still under it, which takes everything else but key releases.
+// it. The game stands still under it, which takes everything else but releases.
 class HelpLayer : public Layer {
 public:
     explicit HelpLayer(std::function<std::string()> text) : text_(std::move(text)) {}

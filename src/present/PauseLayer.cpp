@@ -47,6 +47,7 @@ bool PauseLayer::open() {
     if (!open_ && mayOpen()) {
         open_ = true;
         selected_ = static_cast<int>(PauseItem::Resume);
+        pressed_ = -1;
     }
     return open_;
 }
@@ -71,8 +72,8 @@ bool PauseLayer::take(const InputEvent& e) {
         open_ = false;
         return true;
     }
-    // The help opens over the menu.
-    if ((e.kind == Kind::KeyDown && e.key == Key::F1)) return false;
+    // The help opens over the menu; releases reach the game, so nothing stays held.
+    if ((e.kind == Kind::KeyDown && e.key == Key::F1) || letThrough(e)) return false;
     auto step = [this](int by) { selected_ = (selected_ + by + kPauseItems) % kPauseItems; };
     switch (e.kind) {
     case Kind::KeyDown:
@@ -94,15 +95,22 @@ bool PauseLayer::take(const InputEvent& e) {
         else if (e.pad == PadButton::A) activate(selected());
         return true;
     case Kind::PointerDown:
-    case Kind::PointerUp:
+    case Kind::PointerUp: {
+        int at = -1;
         for (int i = 0; i < kPauseItems; ++i) {
-            if (!pauseItemRect(static_cast<PauseItem>(i)).contains(e.point)) continue;
-            selected_ = i;
-            if (e.kind == Kind::PointerUp) activate(selected());
-            break;
+            if (pauseItemRect(static_cast<PauseItem>(i)).contains(e.point)) at = i;
+        }
+        if (e.kind == Kind::PointerDown) {
+            pressed_ = at;
+            if (at >= 0) selected_ = at;
+        } else {
+            // A tap is a press and a release on the same item: a drag begun in the night
+            // and let go over Quit does not quit.
+            if (at >= 0 && at == pressed_) activate(selected());
+            pressed_ = -1;
         }
         return true;
-    case Kind::KeyUp: return false;  // a key held as the menu opened is not held for ever
+    }
     default: return true;
     }
 }

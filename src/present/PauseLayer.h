@@ -48,6 +48,7 @@ private:
     std::vector<const Layer*> yieldTo_;
     bool open_ = false;
     int selected_ = 0;
+    int pressed_ = -1;  // the item a press went down on
 };
 
 }  // namespace qm::present

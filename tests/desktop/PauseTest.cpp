@@ -105,6 +105,40 @@ TEST_P(HeldStill, noUpdateNoRoutineWakesTheClockStaysAndTheScriptsHearNoFocusCha
 INSTANTIATE_TEST_SUITE_P(Desktop, HeldStill, ::testing::ValuesIn(kHolders),
                          [](const auto& info) { return info.param.name; });
 
+void leanStick(DesktopRig& rig, float lean) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = static_cast<Sint16>(lean * 32767);
+    rig.app().handleEvent(e);
+}
+
+class LetGo : public ::testing::TestWithParam<Holder> {};
+
+// A key or the stick let go while the game stood still does not look around for ever after.
+TEST_P(LetGo, whileItIsUpIsNotHeldAfterIt) {
+    for (const bool stick : {true, false}) {
+        SCOPED_TRACE(stick ? "stick" : "key");
+        DesktopRig rig;
+        rig.start("Night1");
+        if (stick) leanStick(rig, 1);
+        else rig.hold(SDL_SCANCODE_C, true);
+        rig.seconds(0.1);
+        GetParam().open(rig);
+        ASSERT_TRUE(GetParam().shown(rig));
+        if (stick) leanStick(rig, 0);
+        else rig.hold(SDL_SCANCODE_C, false);
+        rig.key(SDL_SCANCODE_ESCAPE);
+        rig.frames(2);
+        const float still = rig.at("Main Camera").position.x;
+        rig.seconds(0.5);
+        EXPECT_EQ(rig.at("Main Camera").position.x, still);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, LetGo, ::testing::ValuesIn(kHolders),
+                         [](const auto& info) { return info.param.name; });
+
 // --- Where the menu opens --------------------------------------------------------------
 
 class PauseInEveryScene : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
@@ -182,6 +216,15 @@ TEST(PauseMenu, isWorkedByKeysAndPointerAndItsOptionsOpenOverIt) {
     rig.clickOn("Office/doorButtons/LeftDoorButton");  // the office under the menu is out of reach
     rig.frame();
     EXPECT_TRUE(rig.at("Office/LeftDoor").animator()->getBool("isOpen"));
+    // A press that began before the menu, let go over an item, chooses nothing.
+    SDL_Event up{};
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.button = SDL_BUTTON_LEFT;
+    up.button.x = static_cast<int>(rig.window(pauseItemRect(PauseItem::Quit).center()).x);
+    up.button.y = static_cast<int>(rig.window(pauseItemRect(PauseItem::Quit).center()).y);
+    rig.app().handleEvent(up);
+    EXPECT_TRUE(rig.app().presenter().pauseShown());
+    EXPECT_EQ(rig.engine().activeSceneName(), "Night1");
     rig.click(pauseItemRect(PauseItem::Resume).center());
     EXPECT_FALSE(rig.app().presenter().pauseShown());
     rig.clickOn("Office/doorButtons/LeftDoorButton");
