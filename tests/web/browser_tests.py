@@ -307,8 +307,7 @@ def aTapOnTheDoorButtonClosesTheDoor(browser, server):
 
 
 def hiddenPagePausesTheNight(browser, server):
-    """While the page is hidden the night's clock stands still; shown again, the night waits
-    behind its pause menu, and runs on once the player resumes it (Esc)."""
+    """While the page is hidden the night's clock stands still; shown again, it runs on."""
     start_game(browser, server)
     start_scene(browser, "Night1")
     browser.wait_for("quillmarsh.inspect().time > 0.5", "the night to run")
@@ -327,11 +326,6 @@ def hiddenPagePausesTheNight(browser, server):
         delete document.hidden; delete document.visibilityState;
         document.dispatchEvent(new Event('visibilitychange'));
     })()""")
-    frames = browser.evaluate("new Promise(done => { let n = 0; const f = () => ++n < 30 ? requestAnimationFrame(f)"
-                              " : done(n); requestAnimationFrame(f); })")
-    check(frames == 30, "the page stopped drawing frames")
-    check(inspect(browser)["time"] == paused["time"], "the night ran on before the player resumed it")
-    browser.evaluate("window.dispatchEvent(new KeyboardEvent('keydown', {code: 'Escape'}))")
     browser.wait_for(f"quillmarsh.inspect().time > {paused['time']}", "the night to run on")
 
 

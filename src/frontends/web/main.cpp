@@ -4,16 +4,77 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "frontends/web/WebApp.h"
 #include "frontends/web/WebGame.h"
+#include "frontends/web/WebHeadless.h"
 #include "frontends/web/WebInspect.h"
 
 extern "C" void qm_audio_resume();  // js/audio.js
 
 namespace {
+
+// clang-format off
+EM_JS(int, qm_is_headless, (), { return Module.qmHeadless ? 1 : 0; });
+// The page's address parameters in order (a name may repeat), and the fetched script.
+EM_JS(int, qm_param_count, (), { return Module.qmParamList.length; });
+EM_JS(char*, qm_param, (int index, int part), {
+    const text = Module.qmParamList[index][part];
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(char*, qm_script, (), {
+    if (typeof Module.qmScript !== "string") return 0;
+    const size = lengthBytesUTF8(Module.qmScript) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(Module.qmScript, copy, size);
+    return copy;
+});
+EM_JS(void, qm_result, (const char* text), {
+    document.getElementById("qm-result").textContent = UTF8ToString(text);
+});
+// clang-format on
+
+std::string taken(char* malloced) {
+    std::string text = malloced ? malloced : "";
+    std::free(malloced);
+    return text;
+}
+
+std::unique_ptr<qm::web::HeadlessRun> gRun;
+
+// A slice of the run per turn of the page's event loop, so the page stays alive.
+void playSlice(void*) {
+    constexpr std::uint64_t kFramesPerSlice = 4000;
+    if (gRun->play(kFramesPerSlice)) {
+        emscripten_async_call(playSlice, nullptr, 0);
+        return;
+    }
+    qm_result(gRun->endLine().c_str());
+    gRun.reset();
+}
+
+int headless() {
+    qm::web::PageParams params;
+    for (int i = 0; i < qm_param_count(); ++i) params.emplace_back(taken(qm_param(i, 0)), taken(qm_param(i, 1)));
+    char* script = qm_script();
+    const std::optional<std::string> text = script ? std::optional<std::string>(taken(script)) : std::nullopt;
+    std::string error;
+    gRun = qm::web::HeadlessRun::start(params, text ? &*text : nullptr, error);
+    if (!gRun) {
+        qm_result(("error: " + error).c_str());
+        return 0;
+    }
+    emscripten_async_call(playSlice, nullptr, 0);
+    return 0;
+}
 
 std::unique_ptr<qm::web::WebGame> gGame;
 std::unique_ptr<qm::web::WebApp> gApp;
@@ -70,6 +131,7 @@ EMSCRIPTEN_KEEPALIVE void qm_user_gesture() { qm_audio_resume(); }
 }  // extern "C"
 
 int main() {
+    if (qm_is_headless()) return headless();
     gGame = std::make_unique<qm::web::WebGame>();
     gApp = std::make_unique<qm::web::WebApp>(*gGame);
     if (!gGame->engine().startScene(gGame->engine().homeScene())) return 1;
