@@ -106,13 +106,16 @@ void WebApp::frame(double milliseconds) {
     const double real = lastMs_ < 0 ? 0.0 : std::clamp((milliseconds - lastMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastMs_ = milliseconds;
     if (pictures_.waitingForFiles() || pictures_.inFlight() > 0) {
-        // A scene whose pictures are still arriving or being made stands still, undrawn,
-        // as a desktop scene does while its pictures are rasterised; what has arrived is
-        // made now, all of it.
+        // A scene whose pictures are still arriving stands still, undrawn, as a desktop
+        // scene does while its pictures are rasterised; what has arrived is made now. A
+        // file that never comes holds the game up for kLongestWaitMs at most.
         presenter_->screen().finishPending();
+        if (waitingSince_ < 0) waitingSince_ = started;
+        const bool stillComing = pictures_.waitingForFiles() && started - waitingSince_ < kLongestWaitMs;
         longestStallMs_ = std::max(longestStallMs_, emscripten_get_now() - started);
-        return;
+        if (stillComing) return;
     }
+    waitingSince_ = -1;
     presenter_->update(real);
     const double candidate = firstFrame_ ? 0.0 : clock_ + real;
     double dt = 0;

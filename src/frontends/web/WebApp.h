@@ -25,6 +25,8 @@ void saveOptions(SettingsStore& store, const present::PlayerOptions& options);
 class WebApp final : private present::FrameClock, private present::OptionsKeeper {
 public:
     static constexpr double kMaxFrameSeconds = 0.1;  // a longer real frame (a throttled tab) counts as this
+    // The longest a scene stands still for picture files that do not arrive.
+    static constexpr double kLongestWaitMs = 10000;
 
     explicit WebApp(WebGame& game);
     ~WebApp() override;
@@ -80,6 +82,7 @@ private:
     std::vector<float> makingFrameMs_;
     double firstFrameAt_ = -1;
     double longestStallMs_ = 0;
+    double waitingSince_ = -1;  // page time the scene began to wait for picture files
 };
 
 }  // namespace qm::web
