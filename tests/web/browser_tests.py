@@ -179,6 +179,17 @@ CANVAS_STATS = """(() => {
 })()"""
 
 
+# The colours in a part of the canvas (CSS pixels), as CANVAS_STATS counts them.
+REGION_STATS = """((x, y, w, h) => {
+    const c = document.getElementById('qm-canvas'), r = c.width / c.clientWidth;
+    const d = c.getContext('2d').getImageData(Math.round(x * r), Math.round(y * r),
+                                              Math.max(1, Math.round(w * r)), Math.max(1, Math.round(h * r))).data;
+    const colours = new Set();
+    for (let i = 0; i < d.length; i += 4) colours.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+    return {colours: colours.size};
+})"""
+
+
 def inspect(browser):
     return browser.evaluate("quillmarsh.inspect()")
 
@@ -284,9 +295,15 @@ def everySceneLoadsAndDraws(browser, server):
         state = start_scene(browser, scene)
         stats = browser.evaluate(CANVAS_STATS)
         check(stats["lit"] > 0.05 and stats["colours"] > 40, f"{scene} looks blank: {stats}")
-        pictures = {o["picture"] for o in state["objects"] if o.get("picture")}
-        check(pictures, f"{scene} shows no picture")
         check(state["rasterised"] > 0, f"{scene}: nothing was rasterised")
+        # Every control's picture is on the canvas where the layout report puts it.
+        controls = browser.evaluate("quillmarsh.layout().filter(i => i.kind === 'picture' && i.control"
+                                    " && i.rect[2] >= 24 && i.rect[3] >= 24)")
+        check(controls, f"{scene} reports no control")
+        for item in controls:
+            x, y, w, h = (v * state["scale"] for v in item["rect"])
+            region = browser.evaluate(f"({REGION_STATS})({x + state['left']}, {y + state['top']}, {w}, {h})")
+            check(region["colours"] >= 4, f"{scene}: {item['path']} is not drawn at {item['rect']}: {region}")
     broken = [line for line in browser.console if "cannot" in line]
     check(not broken, f"the page could not draw or play: {broken[:5]}")
 
@@ -307,7 +324,8 @@ def aTapOnTheDoorButtonClosesTheDoor(browser, server):
 
 
 def hiddenPagePausesTheNight(browser, server):
-    """While the page is hidden the night's clock stands still; shown again, it runs on."""
+    """While the page is hidden the night's clock stands still; shown again, it waits under
+    the pause menu until the player resumes, and then runs on."""
     start_game(browser, server)
     start_scene(browser, "Night1")
     browser.wait_for("quillmarsh.inspect().time > 0.5", "the night to run")
@@ -326,6 +344,12 @@ def hiddenPagePausesTheNight(browser, server):
         delete document.hidden; delete document.visibilityState;
         document.dispatchEvent(new Event('visibilitychange'));
     })()""")
+    # The pause menu's button, by its text (the page is in English here).
+    find = "quillmarsh.layout().find(i => i.kind === 'text' && i.text === 'Resume')"
+    resume = browser.wait_for(find, "the pause menu")
+    check(inspect(browser)["time"] == paused["time"], "game time passed under the pause menu")
+    x, y, w, h = resume["rect"]
+    tap(browser, inspect(browser), x + w / 2, y + h / 2)
     browser.wait_for(f"quillmarsh.inspect().time > {paused['time']}", "the night to run on")
 
 

@@ -14,6 +14,7 @@
 #include "frontends/web/WebGame.h"
 #include "frontends/web/WebHeadless.h"
 #include "frontends/web/WebInspect.h"
+#include "present/LayoutReport.h"
 
 extern "C" void qm_audio_resume();  // js/audio.js
 
@@ -112,6 +113,12 @@ EMSCRIPTEN_KEEPALIVE void qm_resized(int cssWidth, int cssHeight) {
 EMSCRIPTEN_KEEPALIVE const char* qm_inspect() {
     static std::string json;
     json = gApp ? qm::web::inspectJson(gGame->engine(), *gApp) : "{}";
+    return json.c_str();
+}
+// The layout report of what is shown now, as JSON (present/LayoutReport.h).
+EMSCRIPTEN_KEEPALIVE const char* qm_layout() {
+    static std::string json;
+    json = gApp ? qm::present::layoutJson(gApp->presenter().layout()) : "[]";
     return json.c_str();
 }
 // The frames' timing, as JSON (WebInspect.h).

@@ -209,6 +209,7 @@
         // For the browser tests and the console: what is shown, and a scene started by name.
         module.inspect = () => JSON.parse(module.UTF8ToString(module._qm_inspect()));
         module.frameStats = () => JSON.parse(module.UTF8ToString(module._qm_frame_stats()));
+        module.layout = () => JSON.parse(module.UTF8ToString(module._qm_layout()));
         module.startScene = (name) => {
             const size = module.lengthBytesUTF8(name) + 1;
             const text = module._malloc(size);
