@@ -85,6 +85,18 @@ std::vector<Screenful> screens() {
          {},
          "options/title",
          [](LayoutProbe& p, Engine&) { tapThen(p, {"canvas/Options"}); }},
+        // In a night the language row says why it stays, over the pause menu.
+        {"options over the pause menu",
+         "Night2",
+         {},
+         "options/title",
+         [](LayoutProbe& p, Engine&) {
+             p.seconds(5);
+             p.handle(present::keyEvent(present::InputEvent::Kind::KeyDown, present::Key::Escape));
+             p.handle(present::keyEvent(present::InputEvent::Kind::KeyDown, present::Key::Down));
+             p.handle(present::keyEvent(present::InputEvent::Kind::KeyDown, present::Key::Enter));
+             p.frames(2);
+         }},
         {"key help",
          "Night1",
          {},
