@@ -130,7 +130,8 @@ struct InputEvent {
     bool isPointer() const { return kind <= Kind::PointerUp; }
 };
 
-// A key's name as printed on a US keyboard ("A", "Space", "F1").
+// A key's name: its letter, digit or F-number as on a US keyboard ("A", "F1"), the
+// others' in the player's language ("Space", "Пробел").
 std::string defaultKeyName(Key key);
 
 inline InputEvent pointerEvent(InputEvent::Kind kind, Vec2 at, int pointer = 0) {

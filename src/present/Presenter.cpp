@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/store/SettingsStore.h"
 #include "present/Placement.h"
 #include "present/Texts.h"
 
@@ -36,25 +37,47 @@ const char* actionOf(ControlRole role) {
     return "";
 }
 
-// How a gamepad's own buttons are usually labelled.
-const char* padName(PadButton b) {
+// How a gamepad's own buttons are labelled: the letters and shoulder marks as printed on
+// the pad, the rest in the player's language.
+std::string padName(PadButton b) {
     switch (b) {
     case PadButton::A: return "A";
     case PadButton::B: return "B";
     case PadButton::X: return "X";
     case PadButton::Y: return "Y";
-    case PadButton::Back: return "Back";
-    case PadButton::Start: return "Start";
     case PadButton::LeftShoulder: return "LB";
     case PadButton::RightShoulder: return "RB";
     case PadButton::LeftTrigger: return "LT";
     case PadButton::RightTrigger: return "RT";
-    case PadButton::DpadUp: return "Up";
-    case PadButton::DpadDown: return "Down";
-    case PadButton::DpadLeft: return "Left";
-    case PadButton::DpadRight: return "Right";
+    case PadButton::Back: return text("ui.pad.back");
+    case PadButton::Start: return text("ui.pad.start");
+    case PadButton::DpadUp: return text("ui.pad.up");
+    case PadButton::DpadDown: return text("ui.pad.down");
+    case PadButton::DpadLeft: return text("ui.pad.left");
+    case PadButton::DpadRight: return text("ui.pad.right");
     }
     return "";
+}
+
+// The text key of a key's name where it is a word rather than a letter, digit or F-key.
+const char* namedKey(Key key) {
+    switch (key) {
+    case Key::Space: return "ui.key.space";
+    case Key::Enter: return "ui.key.enter";
+    case Key::PadEnter: return "ui.key.keypadEnter";
+    case Key::Escape: return "ui.key.escape";
+    case Key::Backspace: return "ui.key.backspace";
+    case Key::Tab: return "ui.key.tab";
+    case Key::Up: return "ui.key.up";
+    case Key::Down: return "ui.key.down";
+    case Key::Left: return "ui.key.left";
+    case Key::Right: return "ui.key.right";
+    case Key::PageUp: return "ui.key.pageUp";
+    case Key::PageDown: return "ui.key.pageDown";
+    case Key::Home: return "ui.key.home";
+    case Key::End: return "ui.key.end";
+    default: return nullptr;
+    }
 }
 
 // The label a control shows on itself (a camera button's room), if it has one.
@@ -83,27 +106,12 @@ std::string defaultKeyName(Key key) {
     if (key >= Key::Digit1 && key <= Key::Digit9) {
         return std::string(1, static_cast<char>('1' + k - static_cast<int>(Key::Digit1)));
     }
+    if (key == Key::Digit0) return "0";
     if (key >= Key::F1 && key <= Key::F12) return "F" + std::to_string(k - static_cast<int>(Key::F1) + 1);
-    switch (key) {
-    case Key::Digit0: return "0";
-    case Key::Space: return "Space";
-    case Key::Enter: return "Return";
-    case Key::Escape: return "Escape";
-    case Key::Backspace: return "Backspace";
-    case Key::Tab: return "Tab";
-    case Key::Up: return "Up";
-    case Key::Down: return "Down";
-    case Key::Left: return "Left";
-    case Key::Right: return "Right";
-    case Key::PageUp: return "PageUp";
-    case Key::PageDown: return "PageDown";
-    case Key::Home: return "Home";
-    case Key::End: return "End";
-    default: break;
+    if (key >= Key::Pad1 && key <= Key::Pad0) {
+        return text("ui.key.keypad", {{"n", std::to_string((k - static_cast<int>(Key::Pad1) + 1) % 10)}});
     }
-    if (key >= Key::Pad1 && key <= Key::Pad0)
-        return "Keypad " + std::to_string((k - static_cast<int>(Key::Pad1) + 1) % 10);
-    if (key == Key::PadEnter) return "Keypad Enter";
+    if (const char* named = namedKey(key)) return text(named);
     return "?";
 }
 
@@ -300,7 +308,18 @@ Overlay Presenter::overlay() {
     return o;
 }
 
+void Presenter::watchSaving() {
+    const SettingsStore* store = engine_.services().store;
+    const SaveState state = store ? store->saveState() : SaveState::UpToDate;
+    if (state == saveState_) return;
+    saveState_ = state;
+    // Told once each time it happens; saving that catches up again needs no word.
+    if (state == SaveState::Delayed) notify(text("ui.notice.saveDelayed"));
+    else if (state == SaveState::MemoryOnly) notify(text("ui.notice.saveFailed"));
+}
+
 void Presenter::afterFrame(double dt, double gameTime, bool draw, bool show) {
+    watchSaving();
     const SceneObject* root = engine_.root();
     if (root) screen_->advance(*root, dt);
     gameTime_ = gameTime;
@@ -319,8 +338,9 @@ LayoutReport Presenter::layout() { return screen_->report(engine_.root(), overla
 // --- Help -----------------------------------------------------------------------------
 
 std::string Presenter::keyLabel(Key key) const {
-    if (key == Key::Space) return text("ui.key.space");
-    if (setup_.keyLabel) return setup_.keyLabel(key);
+    // A letter or digit as the player's keyboard prints it; a key with a name in words.
+    const bool named = namedKey(key) || (key >= Key::Pad1 && key <= Key::Pad0);
+    if (!named && setup_.keyLabel) return setup_.keyLabel(key);
     return defaultKeyName(key);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/store/SettingsStore.h"
 #include "present/Backend.h"
 #include "present/Captions.h"
 #include "present/Cues.h"
@@ -114,6 +115,9 @@ private:
     void updateFocus();
     void optionsChanged();
     Overlay overlay();
+    // A notice when the store starts to hold writes back (another copy of the game has the
+    // file) or cannot save at all.
+    void watchSaving();
     std::string keyLabel(Key key) const;
     void heard(const std::string& clip);
     void play(const PlayRecord& record) override;
@@ -147,6 +151,7 @@ private:
     std::optional<std::uint64_t> nightSeed_;
     double sceneStartedAt_ = 0;
     double gameTime_ = 0;  // of the last frame drawn
+    SaveState saveState_ = SaveState::UpToDate;
     std::string notice_;
     double noticeUntil_ = 0;
     std::string caption_;

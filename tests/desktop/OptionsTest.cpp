@@ -10,6 +10,7 @@
 #include "settings/Languages.h"
 #include "settings/Localization.h"
 #include "settings/Parameters.h"
+#include "settings/text/Placeholders.h"
 
 namespace qm::test {
 namespace {
@@ -204,6 +205,17 @@ TEST(Options, thePanelAndTheHelpSpeakThePlayersLanguage) {
         const std::string help = rig.app().presenter().helpText();
         EXPECT_EQ(help.rfind(l.localize("ui.help.title"), 0), 0u) << language;
         EXPECT_NE(help.find(l.localize("ui.action.leftDoor")), std::string::npos) << language;
+        // The keys and buttons with names in words are named in the language too.
+        EXPECT_NE(help.find(l.localize("ui.key.space")), std::string::npos) << language;
+        EXPECT_NE(help.find(std::string(l.localize("ui.pad.back"))), std::string::npos) << language;
+        EXPECT_EQ(present::defaultKeyName(present::Key::Up), l.localize("ui.key.up")) << language;
+        EXPECT_EQ(present::defaultKeyName(present::Key::Pad3),
+                  text::fillIn(l.localize("ui.key.keypad"), std::vector<text::Placeholder>{{"n", "3"}}))
+            << language;
+        EXPECT_EQ(present::defaultKeyName(present::Key::Q), "Q") << language;
+        if (language != "English") {
+            EXPECT_NE(present::defaultKeyName(present::Key::Up), "Up arrow") << language;
+        }
     }
     l.Language("English");
 }

@@ -107,9 +107,13 @@ TEST(FrontEndTexts, aTranslationNamesExactlyTheValuesOfItsEnglishText) {
 }
 
 // An English text pasted into a Cyrillic, Chinese or Hindi table shows no letter of that
-// table's script; only the game's name is written in Latin letters everywhere.
+// table's script; only the game's name is written in Latin letters everywhere, and the
+// names printed in Latin letters on keys and gamepad buttons wherever they are sold.
 TEST(FrontEndTexts, nonLatinTablesWriteEveryWordyTextInTheirScript) {
-    constexpr std::string_view kNames[] = {"ui.game.title", "ui.ad.title"};
+    constexpr std::string_view kNames[] = {
+        "ui.game.title", "ui.ad.title",     "ui.key.enter", "ui.key.escape", "ui.key.backspace", "ui.key.tab",
+        "ui.key.pageUp", "ui.key.pageDown", "ui.key.home",  "ui.key.end",    "ui.pad.back",      "ui.pad.start",
+    };
     for (const Language& language : kLanguages) {
         if (language.script == Script::Latin) continue;
         for (const TextRow& row : language.frontEnd()) {

@@ -134,7 +134,30 @@ constexpr TextRow kRows[] = {
     {"ui.action.recharge", "recharge"},
     {"ui.action.transcript", "transcript"},
     {"ui.action.look", "look left / right"},
+
+    // Keys and gamepad buttons by name, for the help: what is printed on them, or a
+    // word where nothing is (the space bar, the arrows, the D-pad).
     {"ui.key.space", "Space"},
+    {"ui.key.enter", "Enter"},
+    {"ui.key.escape", "Esc"},
+    {"ui.key.backspace", "Backspace"},
+    {"ui.key.tab", "Tab"},
+    {"ui.key.up", "Up arrow"},
+    {"ui.key.down", "Down arrow"},
+    {"ui.key.left", "Left arrow"},
+    {"ui.key.right", "Right arrow"},
+    {"ui.key.pageUp", "Page Up"},
+    {"ui.key.pageDown", "Page Down"},
+    {"ui.key.home", "Home"},
+    {"ui.key.end", "End"},
+    {"ui.key.keypad", "Keypad {n}"},
+    {"ui.key.keypadEnter", "Keypad Enter"},
+    {"ui.pad.back", "Back"},
+    {"ui.pad.start", "Start"},
+    {"ui.pad.up", "D-pad up"},
+    {"ui.pad.down", "D-pad down"},
+    {"ui.pad.left", "D-pad left"},
+    {"ui.pad.right", "D-pad right"},
 
     // Captions of sounds, one line over the bottom of the screen, as subtitles show
     // sounds for those who cannot hear them.
