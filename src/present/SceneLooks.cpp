@@ -121,7 +121,9 @@ void SceneDrawer::emitScrolling(const SceneObject& object, const Placed& where, 
     view.box = {static_cast<float>(box.x) / s, static_cast<float>(box.y) / s, r.w, r.h};
     view.content = static_cast<float>(tex->offsetY + tex->height) / rs;
     if (auto laid = textures.layout(shown.front().key); laid && !laid->lines.empty() && laid->height > 0) {
-        view.line = static_cast<float>(laid->height) / static_cast<float>(laid->lines.size()) / rs;
+        // The lines' own height, not the ink's, which a descender may carry a little further.
+        view.content = static_cast<float>(laid->height) / rs;
+        view.line = view.content / static_cast<float>(laid->lines.size());
     }
     // The window: whole lines of the box, as far as the box shows.
     const PixelRect window{box.x, box.y, box.w, std::min(box.h, px(view.window() * s))};

@@ -142,6 +142,11 @@ TEST_F(OfficeScene, everyPictureAndSoundOfTheOfficeIsAmongTheGamesFiles) {
         if (o->audio() && path != at::kNight) {
             EXPECT_TRUE(o->audio()->clip.valid()) << path;
         }
+        for (const Cue& cue : o->cues) {  // the front end's own sounds too
+            if (cue.kind != Cue::Kind::Card) {
+                EXPECT_TRUE(cue.clip.valid()) << path << ": " << cue.clip.path;
+            }
+        }
     }
 }
 
