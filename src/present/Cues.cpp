@@ -16,7 +16,7 @@ void forEachObject(const SceneObject& o, F&& f) {
 
 void CuePlayer::stopAll() {
     for (const Tracked& t : tracked_) {
-        if (t.cue->kind != Cue::Kind::Card) audio_.forget(t.id);
+        if (t.sounds) audio_.forget(t.id);
     }
 }
 
@@ -28,6 +28,7 @@ void CuePlayer::sceneStarted(const SceneObject& root) {
             Tracked t;
             t.object = &o;
             t.cue = &cue;
+            t.sounds = cue.kind != Cue::Kind::Card;
             t.id = nextId_++;
             tracked_.push_back(t);
         }

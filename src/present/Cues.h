@@ -52,7 +52,8 @@ public:
 private:
     struct Tracked {
         const SceneObject* object = nullptr;
-        const Cue* cue = nullptr;
+        const Cue* cue = nullptr;  // gone with its scene: only read while the scene stands
+        bool sounds = false;       // kept apart for the old scene's end, when `cue` is gone
         std::uint64_t id = 0;
         bool active = false;
         double shownAt = 0;

@@ -469,15 +469,18 @@ TEST_F(ScrollingText, scrollsByLinesWithinItsLengthSoTheLastLineShowsWhole) {
         EXPECT_EQ(text->dst.y, 300);
         EXPECT_EQ(text->dst.h, 50);
     }
-    const DrawItem* thumb = find(draw(), "Note", 14);
+    const auto top = draw();
+    const DrawItem* thumb = find(top, "Note", 14);
     ASSERT_NE(thumb, nullptr);
     EXPECT_EQ(thumb->dst.y, 300) << "back at the top";
     drawer.scrolls().scrollBy(at("Note"), 1000);
     draw();
     const auto end = draw();
-    EXPECT_EQ(find(end, "Note", 14)->dst.y + find(end, "Note", 14)->dst.h,
-              find(end, "Note", 13)->dst.y + find(end, "Note", 13)->dst.h)
-        << "the thumb at the bottom at the end";
+    const DrawItem* endThumb = find(end, "Note", 14);
+    const DrawItem* track = find(end, "Note", 13);
+    ASSERT_NE(endThumb, nullptr);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(endThumb->dst.y + endThumb->dst.h, track->dst.y + track->dst.h) << "the thumb at the bottom at the end";
 }
 TEST_F(Drawing, theLayoutReportNotesEveryItemInDrawingOrderInLogicalPixels) {
     drawer.advance(*engine.root(), 0);
