@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DesktopTestSupport.h"
+#include "frontends/desktop/DesktopGame.h"
 #include "present/Captions.h"
 #include "present/OptionsPanel.h"
 #include "scenes/SoundCaptions.h"
@@ -191,7 +192,7 @@ TEST(Options, changeNothingInWhatAScriptedNightPlaysOrWhen) {
 namespace qm::test {
 namespace {
 
-TEST(Options, thePanelAndTheHelpSpeakThePlayersLanguage) {
+TEST(Options, thePanelTheHelpAndTheNoticesSpeakThePlayersLanguage) {
     DesktopRig rig;
     rig.start("Night1");
     Localization& l = Parameters::Localization();
@@ -213,6 +214,9 @@ TEST(Options, thePanelAndTheHelpSpeakThePlayersLanguage) {
                   text::fillIn(l.localize("ui.key.keypad"), std::vector<text::Placeholder>{{"n", "3"}}))
             << language;
         EXPECT_EQ(present::defaultKeyName(present::Key::Q), "Q") << language;
+        // The share sheet's notices, which it tells in its own fixed words.
+        EXPECT_EQ(noticeInLanguage(kCopiedNotice), l.localize("ui.notice.copied")) << language;
+        EXPECT_EQ(noticeInLanguage(kCopyFailedNotice), l.localize("ui.notice.copyFailed")) << language;
         if (language != "English") {
             EXPECT_NE(present::defaultKeyName(present::Key::Up), "Up arrow") << language;
         }

@@ -43,17 +43,18 @@ TEST(Presenter, tellsOnceEachTimeSavingWaitsForAnotherCopyOrFails) {
     FakeResources resources;
     SavingStore store;
     FixedDeviceLanguage device{SystemLanguage::English};
-    GameSession session(SessionSetup{.resources = resources,
-                                     .store = store,
-                                     .deviceLanguage = device,
-                                     .scenes = [](Engine& e) { e.addScene("Room", [](SceneObject&, Engine&) {}); }});
+    GameSession session(
+        SessionSetup{.resources = resources, .store = store, .deviceLanguage = device, .scenes = [](Engine& e) {
+                         e.addScene("Room", [](SceneObject&, Engine&) {});
+                     }});
     CharTexts texts;
     std::ostringstream errors;
     LayoutProbe probe(session.engine(), texts, {}, errors);
     ASSERT_TRUE(session.engine().startScene("Room"));
     auto notice = [&]() -> std::string {
         const LayoutReport report = probe.report();
-        auto it = std::find_if(report.begin(), report.end(), [](const LayoutItem& i) { return i.path == "notice/text"; });
+        auto it =
+            std::find_if(report.begin(), report.end(), [](const LayoutItem& i) { return i.path == "notice/text"; });
         return it == report.end() ? "" : it->text;
     };
     probe.frames(2);

@@ -5,6 +5,7 @@
 #include "platform/services/FileAnalytics.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerStore.h"
+#include "present/Texts.h"
 
 namespace qm {
 
@@ -26,6 +27,12 @@ bool ToldMissingPictures::hasPicture(std::string_view path) const {
     return false;
 }
 
+std::string noticeInLanguage(const std::string& notice) {
+    if (notice == kCopiedNotice) return present::text("ui.notice.copied");
+    if (notice == kCopyFailedNotice) return present::text("ui.notice.copyFailed");
+    return notice;
+}
+
 DesktopGame::DesktopGame(PlayerFiles files, std::ostream& err)
     : roots_(defaultAssetRoots()), resources_(roots_), told_(resources_, roots_, err) {
     if (files == PlayerFiles::Use) {
@@ -44,7 +51,7 @@ DesktopGame::DesktopGame(PlayerFiles files, std::ostream& err)
         .clipboard = &clipboard_,
         .notice =
             [this](const std::string& notice) {
-                if (app_) app_->notify(notice);
+                if (app_) app_->notify(noticeInLanguage(notice));
             },
         .errors = &err,
     });

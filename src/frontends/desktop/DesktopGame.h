@@ -45,6 +45,10 @@ private:
     mutable std::set<std::string, std::less<>> told_;
 };
 
+// The share sheet tells what it did in its own fixed words (the runner's traces keep
+// them); the player reads them in the game's language. Any other notice is as given.
+std::string noticeInLanguage(const std::string& notice);
+
 class DesktopGame {
 public:
     DesktopGame(PlayerFiles files, std::ostream& err);
