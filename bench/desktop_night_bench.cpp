@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
     qm::desktop::DesktopOptions options;
     options.headless = !display;
     options.renderer = qm::desktop::RendererChoice::Software;
-    options.window = {width, height, false};
+    options.window.width = width;
+    options.window.height = height;
+    options.window.fullscreen = false;
     options.bindings = qm::present::gameKeyMap();
     options.ads = game.houseAds();
     options.pictures = game.resources().picturePaths();

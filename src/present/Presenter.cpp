@@ -122,6 +122,7 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
     screen_->setCatalogue(setup_.pictures);
     screen_->setReducedFlashing(options_.reducedFlashing);
     input_ = std::make_unique<InputRouter>(engine_, setup_.keys);
+    progress_ = std::make_unique<ProgressBoard>(setup_.progress, backends_.progressKeeper);
 
     OptionsAccess access{[this]() -> PlayerOptions& { return options_; }, [this] { optionsChanged(); },
                          [this] {
@@ -178,8 +179,9 @@ void Presenter::sceneLoading(int index) {
 }
 
 void Presenter::sceneStarted() {
-    const SceneObject* root = engine_.root();
+    SceneObject* root = engine_.root();
     if (!root) return;
+    progress_->sceneStarted(*root);  // first: the texts it fills are laid out with the rest
     screen_->sceneStarted(*root);
     input_->sceneStarted();
     pauseLayer_->sceneStarted();
@@ -320,7 +322,8 @@ void Presenter::watchSaving() {
 
 void Presenter::afterFrame(double dt, double gameTime, bool draw, bool show) {
     watchSaving();
-    const SceneObject* root = engine_.root();
+    SceneObject* root = engine_.root();
+    if (root) progress_->afterFrame(*root);
     if (root) screen_->advance(*root, dt);
     gameTime_ = gameTime;
     cues_->update(gameTime);

@@ -21,6 +21,7 @@
 #include "present/InputRouter.h"
 #include "present/Layers.h"
 #include "present/PauseLayer.h"
+#include "present/Progress.h"
 #include "present/ScrollLayer.h"
 #include "present/Screen.h"
 
@@ -32,8 +33,9 @@ struct Backends {
     DrawSink& sink;
     AudioOut& audio;
     FrameClock& clock;
-    OptionsKeeper* keeper = nullptr;  // none: the options are not remembered
-    Display* display = nullptr;       // none: the options cannot change the full screen
+    OptionsKeeper* keeper = nullptr;           // none: the options are not remembered
+    Display* display = nullptr;                // none: the options cannot change the full screen
+    ProgressKeeper* progressKeeper = nullptr;  // none: the progress is not remembered
 };
 
 struct PresenterSetup {
@@ -42,6 +44,7 @@ struct PresenterSetup {
     std::vector<std::string> pictures;  // every picture path there is (see Screen::setCatalogue)
     HouseAds ads;
     PlayerOptions options;
+    ProgressRecord progress;         // as remembered from earlier runs
     bool hints = true;               // the "F1" reminder at the start of a scene with bound keys
     bool firstStartWarning = false;  // the flashing and loud-sounds warning until it is dismissed
     // How the player's keyboard prints a key, for the help; unset: the key's own name.
@@ -105,6 +108,10 @@ public:
     // The key help for the current scene: its bound keys and the general ones.
     std::string helpText() const;
 
+    // The player's progress as this front end keeps it.
+    ProgressBoard& progress() { return *progress_; }
+    const ProgressBoard& progress() const { return *progress_; }
+
     Screen& screen() { return *screen_; }
     const Screen& screen() const { return *screen_; }
     InputRouter& input() { return *input_; }
@@ -131,6 +138,7 @@ private:
 
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<ProgressBoard> progress_;
     std::unique_ptr<CardLayer> cardLayer_;
     std::unique_ptr<OptionsLayer> optionsLayer_;
     std::unique_ptr<WarningLayer> warningLayer_;

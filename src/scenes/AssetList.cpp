@@ -84,11 +84,12 @@ const std::vector<std::string>& gamePictures() {
         }
         for (int n = 1; n <= 3; ++n) p.push_back("Images/Newspapers/GameOver" + std::to_string(n));
         for (int n = 1; n <= 7; ++n) p.push_back("Images/Newspapers/" + std::to_string(n));
-        // The main menu, its difficulty panel, newspaper button and custom-night panel.
+        // The main menu with its title's quill, locks and won marks, its difficulty panel,
+        // newspaper button and custom-night panel.
         for (const char* name :
-             {"MainMenu1", "MainMenu2", "custom night button", "language list", "difficulty panel", "easy button",
-              "normal button", "hard button", "newspaper button", "custom night panel", "toggle", "slider", "toys icon",
-              "back button", "apply button"}) {
+             {"MainMenu1", "MainMenu2", "quill", "lock", "mark easy", "mark normal", "mark hard", "language list",
+              "difficulty panel", "easy button", "normal button", "hard button", "newspaper button",
+              "custom night panel", "toggle", "slider", "toys icon", "back button", "apply button"}) {
             p.push_back(std::string("Images/MainMenu/") + name);
         }
         // The extras: a button picture (1) and a large picture (2) per character.

@@ -13,6 +13,7 @@
 #include "platform/engine/Camera.h"
 #include "scenes/SceneKit.h"
 #include "services/ShareButton.h"
+#include "settings/Parameters.h"
 #include "settings/TranslatableText.h"
 
 namespace qm {
@@ -120,6 +121,12 @@ void buildMonitor(SceneObject& root, Engine& engine, GameController& gc, OfficeS
 }
 
 }  // namespace
+
+SceneObject& addEndButton(SceneObject& screen, const char* name, Rect rect, const char* picture, const char* key) {
+    SceneObject& button = addButtonObject(screen, name, rect, picture);
+    addTranslatedText(button, "Label", {112, 28, rect.w - 128, 56}, key, 40);
+    return button;
+}
 
 OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFactory& makeController) {
     OfficeScene out;
@@ -296,22 +303,26 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     victory.cues.push_back(Cue::sound(engine.loadClip("audio/front/win fanfare"), AudioBus::Music, 1.0));
     addTextObject(victory, "Title", {560, 380, 800, 160}, "06:00 AM", 120).text()->align = TextAlign::Center;
     SceneObject& won =
-        addButtonObject(victory, "CloseLevelButton", {760, 820, 400, 110}, "Images/Office/continue button");
+        addEndButton(victory, "CloseLevelButton", {760, 820, 400, 110}, "Images/Office/continue button", "ui.end.menu");
     won.setRole(ControlRole::Back);
     won.button()->addListener([&gc] { gc.CloseLevel(); });
-    SceneObject& share = addButtonObject(victory, "ShareButton", {760, 690, 400, 110}, "Images/Office/share button");
+    SceneObject& share =
+        addEndButton(victory, "ShareButton", {760, 690, 400, 110}, "Images/Office/share button", "ui.common.share");
     ShareButton& shareButton = share.addScript<ShareButton>();
     share.button()->addListener([&shareButton] { shareButton.ShareText(); });
     victory.hide();
     gc.VictoryScreen = &victory;
+    // Winning this scene on the difficulty it is played on, as the office copies it when
+    // the scene starts: what the front end's own record of the player's wins keeps.
+    victory.progress = {ProgressRole::WonScreen, engine.activeSceneIndex(), static_cast<int>(Parameters::Difficulty)};
 
     SceneObject& endScreen = addObject(root, "endScreen", {0, 0, kLogicalWidth, kLogicalHeight});
     endScreen.addPicture();
     endScreen.blocksTaps = true;
     endScreen.finalScreen = true;
     endScreen.layer = layer::kScreens;
-    SceneObject& lost =
-        addButtonObject(endScreen, "CloseLevelButton", {760, 940, 400, 110}, "Images/Office/continue button");
+    SceneObject& lost = addEndButton(endScreen, "CloseLevelButton", {760, 940, 400, 110},
+                                     "Images/Office/continue button", "ui.end.menu");
     lost.setRole(ControlRole::Back);
     lost.button()->addListener([&gc] { gc.CloseLevel(); });
     endScreen.hide();

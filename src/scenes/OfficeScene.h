@@ -33,6 +33,10 @@ using ControllerFactory = std::function<GameController&(SceneObject& object)>;
 // a plain GameController) to the object it is given.
 OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFactory& makeController = {});
 
+// A button of the end screens: its picture's glyph at the left end, the translation of
+// `key` beside it.
+SceneObject& addEndButton(SceneObject& screen, const char* name, Rect rect, const char* picture, const char* key);
+
 // Puts a night script in place: on the night object, wired both ways.
 void attachNight(OfficeScene& office, NightController& night);
 

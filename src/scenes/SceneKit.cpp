@@ -1,6 +1,7 @@
 #include "scenes/SceneKit.h"
 
 #include "platform/engine/Engine.h"
+#include "settings/TranslatableText.h"
 
 namespace qm {
 
@@ -28,6 +29,17 @@ SceneObject& addTextObject(SceneObject& parent, std::string name, Rect rect, std
 SceneObject& addButtonObject(SceneObject& parent, std::string name, Rect rect, const std::string& picture) {
     SceneObject& o = addPictureObject(parent, std::move(name), rect, picture);
     o.addButton();
+    return o;
+}
+
+SceneObject& addTranslatedText(SceneObject& parent, std::string name, Rect rect, const char* key, float size,
+                               TextAlign align) {
+    SceneObject& o = addTextObject(parent, std::move(name), rect, "", size);
+    o.text()->align = align;
+    o.text()->wrap = false;
+    TranslatableText& translated = o.addScript<TranslatableText>();
+    translated.text = o.text();
+    translated.key = key;
     return o;
 }
 

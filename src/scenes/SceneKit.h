@@ -1,5 +1,5 @@
-// Small helpers for the scene builders: objects with a rectangle, a picture, a text or
-// a button, added to a parent in drawing order.
+// Small helpers for the scene builders: objects with a rectangle, a picture, a text, a
+// translated text or a button, added to a parent in drawing order.
 #pragma once
 
 #include <string>
@@ -13,5 +13,8 @@ SceneObject& addObject(SceneObject& parent, std::string name, Rect rect);
 SceneObject& addPictureObject(SceneObject& parent, std::string name, Rect rect, const std::string& picture);
 SceneObject& addTextObject(SceneObject& parent, std::string name, Rect rect, std::string text, float size);
 SceneObject& addButtonObject(SceneObject& parent, std::string name, Rect rect, const std::string& picture);
+// A text that shows the translation of `key` in the player's language (a TranslatableText).
+SceneObject& addTranslatedText(SceneObject& parent, std::string name, Rect rect, const char* key, float size,
+                               TextAlign align = TextAlign::Center);
 
 }  // namespace qm

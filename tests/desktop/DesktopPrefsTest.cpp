@@ -86,6 +86,14 @@ DesktopPrefs withVolume(int master) {
     return p;
 }
 
+// Night 3 won on Easy and Hard, and an endless night of 98 minutes.
+DesktopPrefs withProgress(DesktopPrefs p) {
+    p.progress.addWin(3, 0);
+    p.progress.addWin(3, 2);
+    p.progress.bestMinutes = 98;
+    return p;
+}
+
 const BadFileCase kBadFiles[] = {
     {"garbage",
      std::string("\x7f"
@@ -97,6 +105,9 @@ const BadFileCase kBadFiles[] = {
     {"goodBesideBad", "masterVolume=40\ncaptions=maybe\n", withVolume(40), "line 2: captions"},
     {"badMode", "mode=sideways\n", {}, "line 1: mode"},
     {"tooBig", std::string(70 * 1024, '#'), {}, "holds more than 65536 bytes"},
+    // A damaged record of the player's progress reads as none, never as a wrong one.
+    {"damagedProgress", "[options]\nmasterVolume=40\n[progress]\nwon.1=easy\nbestTime=soon\n", withVolume(40),
+     "the [progress] section from line 3: progress line 2 cannot be read"},
 };
 
 class BadPrefsFile : public PrefsFile, public ::testing::WithParamInterface<BadFileCase> {};
@@ -168,6 +179,10 @@ const ParseCase kParse[] = {
          return p;
      }()},
     {"brightness=dim\n", {}},
+    // The progress is the [progress] section's alone; elsewhere its names mean nothing.
+    {"[progress]\nwon.3=easy,hard\nbestTime=98\n[window]\nwidth=1024\nheight=600\n",
+     withProgress(window(1024, 600, false))},
+    {"won.3=easy,hard\nbestTime=98\n", {}},
 };
 
 class PrefsText : public ::testing::TestWithParam<ParseCase> {};
@@ -189,6 +204,7 @@ TEST_F(PrefsFile, everyOptionIsReadBackBesideTheWindow) {
     saved.reducedFlashing = true;
     saved.warningSeen = true;
     saved.brightness = 80;
+    saved = withProgress(saved);
     ASSERT_TRUE(saveDesktopPrefs(file, saved, err)) << err.str();
     EXPECT_EQ(loadDesktopPrefs(file, err), saved);
     // And each switch back off again, so no field is stuck on one value.

@@ -50,7 +50,7 @@ TEST_F(CustomPanel, anEmptyStoreShowsEveryoneOnAtFive) {
     for (const char* who : kToggles) EXPECT_TRUE(toggle(who).isOn()) << who;
     for (const char* who : kEnemies) {
         EXPECT_EQ(slider(who).value(), 5.0f) << who;
-        EXPECT_EQ(sliderLabel(who), "5") << who;
+        EXPECT_EQ(sliderLabel(who), "5 / 20") << who;
         EXPECT_EQ(slider(who).minValue, 0.0f);
         EXPECT_EQ(slider(who).maxValue, 20.0f);
         EXPECT_TRUE(slider(who).wholeNumbers);
@@ -82,7 +82,7 @@ TEST_P(ApplyingChoices, storesWhatThePlayerSetAndStartsTheCustomNight) {
     openPanel();
     for (const char* who : c.switchedOff) ASSERT_TRUE(tap(std::string("CustomNightmareSettings/") + who + "Toggle"));
     for (int i = 0; i < 4; ++i) slider(kEnemies[i]).setValue(c.difficult[i]);
-    EXPECT_EQ(sliderLabel("Polly"), std::to_string(static_cast<int>(c.difficult[2])));
+    EXPECT_EQ(sliderLabel("Polly"), std::to_string(static_cast<int>(c.difficult[2])) + " / 20");
 
     ASSERT_TRUE(tap("CustomNightmareSettings/Apply"));
     EXPECT_EQ(store.writes, applied(c.difficult, c.here));
@@ -128,7 +128,7 @@ TEST_F(CustomPanel, showsTheStoredChoices) {
     openPanel();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(slider(kEnemies[i]).value(), difficult[i]) << kEnemies[i];
-        EXPECT_EQ(sliderLabel(kEnemies[i]), std::to_string(static_cast<int>(difficult[i]))) << kEnemies[i];
+        EXPECT_EQ(sliderLabel(kEnemies[i]), std::to_string(static_cast<int>(difficult[i])) + " / 20") << kEnemies[i];
     }
     EXPECT_TRUE(toggle("Bert").isOn());
     EXPECT_FALSE(toggle("Ronald").isOn());
@@ -176,7 +176,7 @@ TEST_P(StoredDifficultyOutOfRange, isShownWithinTheSliderAndAppliedAsShown) {
     store.inner.setFloat(keys::kRonaldDifficult, GetParam().stored);
     openPanel();
     EXPECT_EQ(slider("Ronald").value(), GetParam().shown);
-    EXPECT_EQ(sliderLabel("Ronald"), std::to_string(static_cast<int>(GetParam().shown)));
+    EXPECT_EQ(sliderLabel("Ronald"), std::to_string(static_cast<int>(GetParam().shown)) + " / 20");
     tap("CustomNightmareSettings/Apply");
     EXPECT_EQ(store.getFloat(keys::kRonaldDifficult, -1), GetParam().shown);
 }

@@ -107,6 +107,7 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
     setup.pictures = options_.pictures;
     setup.ads = options_.ads;
     setup.options = prefs_;
+    setup.progress = prefs_.progress;
     setup.hints = options_.hints;
     setup.firstStartWarning = options_.firstStartWarning;
     setup.keyLabel = printedKeyName;
@@ -119,8 +120,9 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
                ++count * 0x9e3779b97f4a7c15ull;
     };
     waitForFonts();
-    presenter_ = std::make_unique<present::Presenter>(
-        engine_, present::Backends{*pictures_, *texts_, *sink_, *audio_, *this, this, this}, std::move(setup), err_);
+    present::Backends backends{*pictures_, *texts_, *sink_, *audio_, *this, this, this};
+    backends.progressKeeper = this;
+    presenter_ = std::make_unique<present::Presenter>(engine_, backends, std::move(setup), err_);
 
     previousSceneHook_ = engine_.onSceneStarted;
     engine_.onSceneStarted = [this](const std::string& name, int index) {
@@ -226,6 +228,11 @@ double DesktopApp::now() const {
 
 void DesktopApp::keep(const present::PlayerOptions& options) {
     static_cast<present::PlayerOptions&>(prefs_) = options;
+    savePrefs();
+}
+
+void DesktopApp::keep(const present::ProgressRecord& record) {
+    prefs_.progress = record;
     savePrefs();
 }
 

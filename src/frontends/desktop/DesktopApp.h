@@ -30,7 +30,7 @@
 namespace qm::desktop {
 
 struct DesktopOptions {
-    DesktopPrefs window;  // the size and mode to open with, and the players' options
+    DesktopPrefs window;  // the size and mode to open with, the players' options and progress
     RendererChoice renderer = RendererChoice::Automatic;
     bool headless = false;            // offscreen video and dummy audio; never remembers anything
     std::filesystem::path prefsFile;  // where the window is remembered; empty: nowhere
@@ -46,7 +46,10 @@ struct DesktopOptions {
     std::optional<std::uint64_t> seed;
 };
 
-class DesktopApp : private present::FrameClock, private present::OptionsKeeper, private present::Display {
+class DesktopApp : private present::FrameClock,
+                   private present::OptionsKeeper,
+                   private present::ProgressKeeper,
+                   private present::Display {
 public:
     // A real frame longer than this (a stall, a debugger) counts as this long.
     static constexpr double kMaxFrameSeconds = 0.1;
@@ -122,6 +125,7 @@ private:
     void setFullscreen(bool on) override {
         if (on != prefs_.fullscreen) toggleFullscreen();
     }
+    void keep(const present::ProgressRecord& record) override;
     void openPad(int index);
     void decode(const SDL_Event& event);
 

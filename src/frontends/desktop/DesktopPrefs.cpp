@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/files/ReadableFile.h"
@@ -45,6 +46,21 @@ int* volumeNamed(DesktopPrefs& prefs, std::string_view key) {
     return nullptr;
 }
 
+// Writes `text` as the whole of a new file and flushes it to the disk.
+bool writeDurably(const std::filesystem::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 bool parseBool(std::string_view s, bool& out) {
     if (s == "on" || s == "true" || s == "1") {
         out = true;
@@ -76,10 +92,23 @@ DesktopPrefs parseDesktopPrefs(const std::string& text, std::string* problem) {
     auto complain = [&](std::string_view what) {
         if (problem && problem->empty()) *problem = "line " + std::to_string(lineNumber) + ": " + std::string(what);
     };
+    // The [progress] section is the record's own, read as a whole by its own rules.
+    bool inProgress = false;
+    int progressStart = 0;
+    std::string progress;
     while (std::getline(in, raw)) {
         ++lineNumber;
         const std::string_view line = trim(raw);
-        if (line.empty() || line.front() == '#' || line.front() == ';' || line.front() == '[') continue;
+        if (!line.empty() && line.front() == '[') {
+            inProgress = line == "[progress]";
+            if (inProgress && progressStart == 0) progressStart = lineNumber;
+            continue;
+        }
+        if (inProgress) {
+            progress.append(line).push_back('\n');
+            continue;
+        }
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) {
             complain("not a setting");
@@ -113,6 +142,11 @@ DesktopPrefs parseDesktopPrefs(const std::string& text, std::string* problem) {
         }
         if (known && !readable) complain(std::string(key) + " has a value the game cannot read");
     }
+    std::string progressProblem;
+    prefs.progress = present::parseProgress(progress, &progressProblem);
+    if (!progressProblem.empty() && problem && problem->empty()) {
+        *problem = "the [progress] section from line " + std::to_string(progressStart) + ": " + progressProblem;
+    }
     return prefs;
 }
 
@@ -130,7 +164,9 @@ std::string formatDesktopPrefs(const DesktopPrefs& prefs) {
         << "brightness=" << prefs.brightness << "\n"
         << "captions=" << (prefs.captions ? "on" : "off") << "\n"
         << "reducedFlashing=" << (prefs.reducedFlashing ? "on" : "off") << "\n"
-        << "warningSeen=" << (prefs.warningSeen ? "true" : "false") << "\n";
+        << "warningSeen=" << (prefs.warningSeen ? "true" : "false") << "\n"
+        << "[progress]\n"
+        << present::formatProgress(prefs.progress);
     return out.str();
 }
 
@@ -169,23 +205,20 @@ bool saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& pre
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const auto temp = file.parent_path() / (file.filename().string() + ".tmp" + std::to_string(::getpid()));
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << formatDesktopPrefs(prefs);
-        out.flush();
-        if (!out) {
-            err << "quillmarsh: cannot write " << temp.string() << "; the window size is not remembered\n";
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    // On the disk before the rename: a power cut then leaves the old file or the new one.
+    if (!writeDurably(temp, formatDesktopPrefs(prefs))) {
+        err << "quillmarsh: cannot write " << temp.string() << "; the preferences are not remembered\n";
+        std::filesystem::remove(temp, ec);
+        return false;
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         err << "quillmarsh: cannot replace " << file.string() << " (" << ec.message()
-            << "); the window size is not remembered\n";
+            << "); the preferences are not remembered\n";
         std::filesystem::remove(temp, ec);
         return false;
     }
+    syncDirectory(file.parent_path());
     return true;
 }
 

@@ -1,7 +1,8 @@
-// The desktop's own preferences: the window's size and whether it is full-screen, and
-// the players' options (volumes, captions, reduced flashing, the warning seen once),
-// remembered between runs in $XDG_CONFIG_HOME/quillmarsh/desktop.ini (else
-// ~/.config/quillmarsh/desktop.ini). Kept apart from the game's settings store.
+// The desktop's own preferences: the window's size and whether it is full-screen, the
+// players' options (volumes, captions, reduced flashing, the warning seen once) and the
+// record of their progress (its lines in a [progress] section), remembered between runs
+// in $XDG_CONFIG_HOME/quillmarsh/desktop.ini (else ~/.config/quillmarsh/desktop.ini).
+// Kept apart from the game's settings store.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "present/PlayerOptions.h"
+#include "present/Progress.h"
 
 namespace qm::desktop {
 
@@ -20,6 +22,7 @@ struct DesktopPrefs : present::PlayerOptions {
     int width = 1280;  // the windowed size, kept while full-screen
     int height = 720;
     bool fullscreen = false;
+    present::ProgressRecord progress;  // a record that cannot be read is empty
     friend bool operator==(const DesktopPrefs&, const DesktopPrefs&) = default;
 };
 
@@ -35,8 +38,9 @@ DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file, std::ostream& e
 DesktopPrefs parseDesktopPrefs(const std::string& text, std::string* problem = nullptr);
 std::string formatDesktopPrefs(const DesktopPrefs& prefs);
 
-// Writes a temporary file beside it and renames it over the old one, so a crash never
-// leaves half a file; creates the directory. False, with one message, on failure.
+// Writes a temporary file beside it, flushed to the disk, and renames it over the old one,
+// so neither a crash nor a power cut leaves half a file; creates the directory. False,
+// with one message, on failure.
 bool saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs, std::ostream& err);
 
 }  // namespace qm::desktop

@@ -31,6 +31,8 @@ namespace {
 // The page's own notices, by text key; the page may ask for these and no others.
 constexpr std::string_view kPageNotices[] = {"ui.web.keepProgress", "ui.web.offline"};
 
+// The one item of the progress record, under kProgressPrefix.
+constexpr std::string_view kProgressRecord = "record";
 constexpr std::string_view kMaster = "master", kMusic = "music", kEffects = "effects", kCaptions = "captions",
                            kReducedFlashing = "reducedFlashing", kWarningSeen = "warningSeen";
 
@@ -66,17 +68,24 @@ void saveOptions(SettingsStore& store, const present::PlayerOptions& o) {
 }
 
 WebApp::WebApp(WebGame& game)
-    : game_(game), optionsStore_(kOptionsPrefix, report), pictures_(game.resources()), audio_(game.resources()) {
+    : game_(game),
+      optionsStore_(kOptionsPrefix, report),
+      progressStore_(kProgressPrefix, report),
+      pictures_(game.resources()),
+      audio_(game.resources()) {
     present::PresenterSetup setup;
     setup.keys = present::gameKeyMap();
     setup.captions = soundCaptions();
     setup.pictures = game.resources().picturePaths();
     setup.ads = game.houseAds();
     setup.options = loadOptions(optionsStore_);
+    // A record that cannot be read is taken as empty, and the next win writes a good one.
+    setup.progress = present::parseProgress(progressStore_.getString(kProgressRecord));
     setup.firstStartWarning = true;
     setup.hints = qm_touch_only() == 0;  // "F1: keys" means nothing to a finger
-    presenter_ = std::make_unique<present::Presenter>(
-        game.engine(), present::Backends{pictures_, texts_, sink_, audio_, *this, this}, std::move(setup), std::cerr);
+    present::Backends backends{pictures_, texts_, sink_, audio_, *this, this};
+    backends.progressKeeper = this;
+    presenter_ = std::make_unique<present::Presenter>(game.engine(), backends, std::move(setup), std::cerr);
     game.onNotice([this](const std::string& notice) { presenter_->notify(notice); });
     updatePageTexts();
 }
@@ -91,6 +100,10 @@ void WebApp::pageNotice(std::string_view key) {
     for (std::string_view known : kPageNotices) {
         if (known == key) presenter_->notify(std::string(Parameters::Localization().localize(known)));
     }
+}
+
+void WebApp::keep(const present::ProgressRecord& record) {
+    progressStore_.setString(kProgressRecord, present::formatProgress(record));
 }
 
 void WebApp::updatePageTexts() {

@@ -17,12 +17,15 @@ namespace qm::web {
 
 // The localStorage prefix of the players' options (volumes, captions...), beside the settings.
 inline constexpr const char* kOptionsPrefix = "quillmarsh.options.";
+// The player's progress (the nights won, the best endless time) as one text item under
+// this prefix, apart from the settings and the options.
+inline constexpr const char* kProgressPrefix = "quillmarsh.progress.";
 
 // The options as stored, and back; a missing or foreign item keeps the default.
 present::PlayerOptions loadOptions(const SettingsStore& store);
 void saveOptions(SettingsStore& store, const present::PlayerOptions& options);
 
-class WebApp final : private present::FrameClock, private present::OptionsKeeper {
+class WebApp final : private present::FrameClock, private present::OptionsKeeper, private present::ProgressKeeper {
 public:
     static constexpr double kMaxFrameSeconds = 0.1;  // a longer real frame (a throttled tab) counts as this
     // The longest a scene stands still for picture files that do not arrive.
@@ -64,10 +67,12 @@ public:
 private:
     double now() const override;
     void keep(const present::PlayerOptions& options) override;
+    void keep(const present::ProgressRecord& record) override;
     void updatePageTexts();
 
     WebGame& game_;
     LocalStorageStore optionsStore_;
+    LocalStorageStore progressStore_;
     CanvasPictures pictures_;
     CanvasTexts texts_;
     CanvasSink sink_;

@@ -14,6 +14,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Cues.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ProgressTag.h"
 #include "platform/engine/Widgets.h"
 
 namespace qm {
@@ -132,6 +133,8 @@ public:
         role = r;
         roleIndex = index;
     }
+    // What the object tells a front end's own record of the player's progress.
+    ProgressTag progress;
 
     // What a front end shows or plays of its own around this object (a night's card, the
     // win's fanfare, the office's ambience); the game never hears of it.
