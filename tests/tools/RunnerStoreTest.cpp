@@ -3,6 +3,7 @@
 // file is left exactly as it was, with nothing made beside it.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,20 @@ TEST_P(RunnerAndThePlayersSave, isRefusedAndLeftAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerAndThePlayersSave, ::testing::ValuesIn(kSaveNames),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST(RunnerStore, refusesThePlayersSaveInThePasswordFilesHomeWhateverHomeSays) {
+    // The runner is linked statically: it must still read the password file's home.
+    const passwd* user = getpwuid(getuid());
+    if (!user || !user->pw_dir || !*user->pw_dir) GTEST_SKIP() << "no home in the password file";
+    const fs::path save = fs::path(user->pw_dir) / ".local" / "share" / "quillmarsh" / "never-made-by-a-test.sqlite3";
+    ASSERT_FALSE(fs::exists(save));
+    TempDir dir;
+    const SimResult r = runSim({"--scene", "Night1", "--until", "0", "--store", save.string()},
+                               {"HOME=" + dir.path().string(), "XDG_DATA_HOME=" + (dir / "xdg").string()});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.err.find("the runner never uses it"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(save));
+}
 
 // A healthy store file of a few pages written by the runner itself.
 std::string healthyStore() {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Balance.h"
+#include "BuiltAssets.h"
 #include "Options.h"
 #include "play/Parse.h"
 #include "play/ReplayRun.h"
 #include "RunStore.h"
 #include "play/Runner.h"
 #include "play/Trace.h"
-#include "platform/engine/Resources.h"
 #include "replay/RulesVersion.h"
 #include "scenes/GameScenes.h"
 
@@ -63,19 +63,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (options.replay) {
-        qm::FileResources resources(qm::defaultAssetRoots());
-        return playReplay(*options.replay, resources);
-    }
+    if (options.replay) return playReplay(*options.replay, *qm::sim::runResources());
     // The scene is checked before the store is opened, so a refused run leaves a --store
     // file as it was.
     if (!qm::isGameScene(options.scene)) {
         return refuse("--scene " + qm::play::quote(options.scene) + ": the game has no such scene");
     }
-    qm::FileResources resources(qm::defaultAssetRoots());
+    const std::unique_ptr<qm::Resources> resources = qm::sim::runResources();
     if (options.balance) {
         std::vector<qm::sim::NightOutcome> outcomes;
-        if (auto why = qm::sim::playNights(options, resources, outcomes)) {
+        if (auto why = qm::sim::playNights(options, *resources, outcomes)) {
             std::fprintf(stderr, "quillmarsh-sim: %s\n", why->c_str());
             return 1;
         }
@@ -96,7 +93,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     qm::play::Trace trace(stdout);
     {
-        qm::play::Runner runner(options, resources, *store, trace);
+        qm::play::Runner runner(options, *resources, *store, trace);
         runner.run();
     }
     if (!trace.flush() || std::fflush(stdout) != 0) {

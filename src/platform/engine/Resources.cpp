@@ -124,6 +124,28 @@ std::vector<std::string> FileResources::soundPaths() const {
     return out;
 }
 
+const ListedAsset* ListedResources::find(std::span<const ListedAsset> list, std::string_view path) {
+    const auto it = std::lower_bound(list.begin(), list.end(), path,
+                                     [](const ListedAsset& a, std::string_view p) { return a.path < p; });
+    return it != list.end() && it->path == path ? &*it : nullptr;
+}
+
+std::optional<double> ListedResources::soundLength(std::string_view path) const {
+    const ListedAsset* sound = find(sounds_, path);
+    if (!sound) return std::nullopt;
+    return sound->length;
+}
+
+std::filesystem::path ListedResources::pictureFile(std::string_view path) const {
+    const ListedAsset* picture = find(pictures_, path);
+    return picture ? std::filesystem::path(picture->file) : std::filesystem::path{};
+}
+
+std::filesystem::path ListedResources::soundFile(std::string_view path) const {
+    const ListedAsset* sound = find(sounds_, path);
+    return sound ? std::filesystem::path(sound->file) : std::filesystem::path{};
+}
+
 std::vector<std::filesystem::path> defaultAssetRoots() {
     if (const char* env = std::getenv("QM_ASSETS"); env && *env) return {env};
     std::error_code ec;

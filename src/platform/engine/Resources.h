@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,6 +73,34 @@ private:
     };
     std::unordered_map<std::string, std::filesystem::path> pictures_;
     std::unordered_map<std::string, Sound> sounds_;
+};
+
+// One entry of an asset list made when the program was built: the resource path, the
+// file behind it and, for a sound, its length in seconds.
+struct ListedAsset {
+    std::string_view path;
+    std::string_view file;
+    double length = 0;
+};
+
+// Answers from lists made when the program was built, sorted by path, instead of looking
+// at the asset folders: nothing on disk is touched until a backend opens a file. The
+// lists say exactly what a FileResources over the same folders would have found.
+class ListedResources : public Resources {
+public:
+    ListedResources(std::span<const ListedAsset> pictures, std::span<const ListedAsset> sounds)
+        : pictures_(pictures), sounds_(sounds) {}
+
+    bool hasPicture(std::string_view path) const override { return find(pictures_, path) != nullptr; }
+    std::optional<double> soundLength(std::string_view path) const override;
+    std::filesystem::path pictureFile(std::string_view path) const override;
+    std::filesystem::path soundFile(std::string_view path) const override;
+
+private:
+    static const ListedAsset* find(std::span<const ListedAsset> list, std::string_view path);
+
+    std::span<const ListedAsset> pictures_;
+    std::span<const ListedAsset> sounds_;
 };
 
 // The length of a RIFF WAVE file in seconds, or nullopt when it is not one we can read.
