@@ -12,7 +12,7 @@ Prints, as docs/performance.md lists them:
   performance.now(): 50th and 99th percentile and the longest;
 - the JavaScript heap (DevTools protocol) and the wasm memory, largest through the night.
 The night is played by tapping the office's controls as a player would, for S seconds of
-real time or until the night ends.
+real time (a whole night on Easy is 342 s); a night lost to an attack starts again.
 """
 
 import argparse
@@ -67,12 +67,15 @@ def play_night(chromium, site, seconds):
         office = state["scene"]
         before = browser.evaluate("quillmarsh.frameStats().drawn")
         heap = wasm = 0
+        restarts = 0
         started = time.monotonic()
         step = 0
         while time.monotonic() - started < seconds:
             state = bt.inspect(browser)
             if state["scene"] != office:
-                break
+                # A lost night starts again, as a player would.
+                restarts += 1
+                state = bt.start_scene(browser, office)
             controls = {o.get("role"): o for o in state["objects"] if o.get("role")}
             # A player's round: a light, the monitor and a camera or two, the monitor shut again.
             plan = [ROLES["leftLight"], ROLES["leftLight"], ROLES["monitor"], ROLES["camera"], ROLES["monitor"],
@@ -87,7 +90,7 @@ def play_night(chromium, site, seconds):
             wasm = max(wasm, browser.evaluate("quillmarsh.frameStats().wasmBytes"))
             time.sleep(1.5)
         stats = browser.evaluate("quillmarsh.frameStats()")
-        return stats, stats["drawn"] - before, time.monotonic() - started, heap, wasm, bt.inspect(browser)["scene"]
+        return stats, stats["drawn"] - before, time.monotonic() - started, heap, wasm, restarts
     finally:
         browser.close()
         server.stop()
@@ -114,8 +117,9 @@ def main():
     print(f"page load to the first menu frame: median {statistics.median(times):.0f} ms "
           f"of {args.loads} (each: {', '.join(f'{t:.0f}' for t in times)})")
 
-    stats, drawn, played, heap, wasm, scene = play_night(args.chromium, args.site, args.night_seconds)
-    print(f"night at 1280x720: {drawn} frames drew in {played:.0f} s (ended in {scene}); work per drawn frame: "
+    stats, drawn, played, heap, wasm, restarts = play_night(args.chromium, args.site, args.night_seconds)
+    print(f"night at 1280x720: {drawn} frames drew in {played:.0f} s (the night started again {restarts} times "
+          f"after an attack); work per drawn frame: "
           f"p50 {stats['p50']:.2f} ms, p99 {stats['p99']:.2f} ms, longest {stats['max']:.2f} ms; "
           f"{stats['making']} of them made a picture or text, p99 {stats['makingP99']:.2f} ms; "
           f"the longest frame that stood still for a scene's pictures: {stats['longestStall']:.0f} ms")
