@@ -137,9 +137,11 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
     cues_ = std::make_unique<CuePlayer>(backends_.audio, [this](const std::string& clip) { heard(clip); });
     pauseLayer_ =
         std::make_unique<PauseLayer>(engine_, *optionsLayer_, *cardLayer_, std::vector<const Layer*>{helpLayer_.get()});
+    replayLayer_ = std::make_unique<ReplayLayer>(engine_, setup_.replays);
     layers_.push(*cardLayer_);
     layers_.push(*optionsLayer_);
     layers_.push(*warningLayer_);
+    layers_.push(*replayLayer_);
     layers_.push(*pauseLayer_);
     layers_.push(*helpLayer_);
     layers_.push(*scrollLayer_);
@@ -165,11 +167,12 @@ Presenter::~Presenter() {
     if (engine_.audioBackend() == this) engine_.setAudioBackend(nullptr);
     engine_.onSceneStarted = previousSceneHook_;
     engine_.onSceneLoading = previousLoadingHook_;
-    engine_.setHeld(false);
+    if (!watching()) engine_.setHeld(false);
 }
 
 void Presenter::sceneLoading(int index) {
-    if (engine_.sceneKind(index) != SceneKind::Night) return;
+    // A replay's night goes on from the generator as it was recorded.
+    if (watching() || engine_.sceneKind(index) != SceneKind::Night) return;
     std::optional<std::uint64_t> seed = setup_.seed;
     if (!seed && setup_.freshSeed) seed = setup_.freshSeed();
     if (!seed) return;
@@ -208,16 +211,32 @@ void Presenter::handle(const InputEvent& event) {
         updateFocus();
         return;
     }
-    input_->handle(event);
+    if (!watching()) input_->handle(event);
 }
 
 void Presenter::setWindowFocus(bool focused) {
     windowFocus_ = focused;
-    if (!focused) pauseLayer_->open();
+    if (!focused && !watching()) pauseLayer_->open();
+    updateFocus();
+}
+
+void Presenter::setWatching(bool watching) {
+    replayLayer_->setWatching(watching);
+    // A replay's wins and times are the player's already: nothing is learnt from them again.
+    progress_->setLearning(!watching);
     updateFocus();
 }
 
 void Presenter::updateFocus() {
+    if (watching()) {
+        // The replay brings its own focus and pauses; here only whether it plays on.
+        const bool running = windowFocus_ && !layers_.pausesGame();
+        if (running == focused_) return;
+        focused_ = running;
+        backends_.audio.setPaused(!running);
+        screen_->invalidate();
+        return;
+    }
     if (windowFocus_ != engineFocus_) {
         engineFocus_ = windowFocus_;
         engine_.queueFocus(windowFocus_);
@@ -235,7 +254,7 @@ void Presenter::updateFocus() {
 
 void Presenter::update(double realSeconds) {
     if (cardLayer_->up()) return;
-    input_->update(realSeconds);
+    if (!watching()) input_->update(realSeconds);
     if (focused_) scrollLayer_->update(realSeconds);
 }
 
@@ -265,6 +284,8 @@ void Presenter::notify(std::string notice) {
     notice_ = std::move(notice);
     noticeUntil_ = backends_.clock.now() + kNoticeSeconds;
 }
+
+std::string Presenter::notice() const { return backends_.clock.now() < noticeUntil_ ? notice_ : std::string(); }
 
 std::string Presenter::caption() const {
     if (!options_.captions || caption_.empty() || backends_.clock.now() >= captionUntil_) return {};

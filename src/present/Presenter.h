@@ -22,6 +22,7 @@
 #include "present/Layers.h"
 #include "present/PauseLayer.h"
 #include "present/Progress.h"
+#include "present/ReplayLayer.h"
 #include "present/ScrollLayer.h"
 #include "present/Screen.h"
 
@@ -54,6 +55,8 @@ struct PresenterSetup {
     // night loads (a player's nights differ); with neither the engine keeps its own.
     std::optional<std::uint64_t> seed;
     std::function<std::uint64_t()> freshSeed;
+    // Watching a night again; none: the game-over screen offers nothing.
+    ReplayHooks replays;
 };
 
 class Presenter : private AudioBackend {
@@ -87,6 +90,8 @@ public:
 
     // A short message for the player (the share sheet's "Copied to the clipboard").
     void notify(std::string notice);
+    // The message showing now, or "".
+    std::string notice() const;
     // The caption line showing now (captions on and a telling sound heard lately), or "".
     std::string caption() const;
 
@@ -101,6 +106,11 @@ public:
     bool warningShown() const { return warningLayer_->up(); }
     bool helpShown() const { return helpLayer_->up(); }
     bool pauseShown() const { return pauseLayer_->up(); }
+    // A replay plays on the engine: the game hears no input, focus or pause from here,
+    // and the presenter only shows it (gameFocused() tells whether to play it on).
+    void setWatching(bool watching);
+    bool watching() const { return replayLayer_->watching(); }
+    bool watchAgainOffered() const { return replayLayer_->offered(); }
     const PauseLayer& pauseMenu() const { return *pauseLayer_; }
     // The seed the last night started from, if the presenter gave it one.
     std::optional<std::uint64_t> nightSeed() const { return nightSeed_; }
@@ -146,6 +156,7 @@ private:
     std::unique_ptr<ScrollLayer> scrollLayer_;
     std::unique_ptr<CuePlayer> cues_;
     std::unique_ptr<PauseLayer> pauseLayer_;
+    std::unique_ptr<ReplayLayer> replayLayer_;
     LayerStack layers_;
     std::function<void(const std::string&, int)> previousSceneHook_;
     std::function<void(const std::string&, int)> previousLoadingHook_;

@@ -320,6 +320,7 @@ OfficeScene buildOffice(SceneObject& root, Engine& engine, const ControllerFacto
     endScreen.addPicture();
     endScreen.blocksTaps = true;
     endScreen.finalScreen = true;
+    endScreen.lostScreen = true;
     endScreen.layer = layer::kScreens;
     SceneObject& lost = addEndButton(endScreen, "CloseLevelButton", {760, 940, 400, 110},
                                      "Images/Office/continue button", "ui.end.menu");

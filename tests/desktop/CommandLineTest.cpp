@@ -21,6 +21,11 @@ const Accepted kAccepted[] = {
          EXPECT_FALSE(l.seed.has_value());
      }},
     {{"--seed", "18446744073709551615"}, [](const CommandLine& l) { EXPECT_EQ(l.seed, 18446744073709551615ull); }},
+    {{"--replay", "night.qmreplay", "--seed", "3"},
+     [](const CommandLine& l) {
+         EXPECT_EQ(l.mode, RunMode::Play);
+         EXPECT_EQ(l.replay, "night.qmreplay");
+     }},
     {{"--fullscreen", "--dev"},
      [](const CommandLine& l) {
          EXPECT_EQ(l.fullscreen, true);
@@ -88,6 +93,9 @@ const Refused kRefused[] = {
     {{"--seed", "18446744073709551616"}, "18446744073709551616"},
     {{"--seed", "12abc"}, "12abc"},
     {{"--seed", ""}, "--seed"},
+    {{"--replay"}, "--replay"},
+    {{"--replay", ""}, "--replay"},
+    {{"--screenshot", "a.png", "--scene", "Night1", "--replay", "night.qmreplay"}, "--replay"},
     {{"--screenshot", "a.png"}, "--scene"},
     {{"--scene", "Night1"}, "--screenshot"},
     {{"--screenshot", "a.png", "--scene", "Night1", "--size", "12x12"}, "--size"},

@@ -73,6 +73,8 @@ std::string usageText() {
            "  --seed N              start every night from random seed N (0 to 2^64-1), so a\n"
            "                        night plays again the same from the same input; without\n"
            "                        it each night starts from a fresh seed (also for screenshots)\n"
+           "  --replay FILE         watch a recorded night (the game keeps the last 20 in its\n"
+           "                        data folder), then go on to the menu\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "\n"
@@ -136,6 +138,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'"};
             }
             line.seed = seed;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return {std::nullopt, "--replay needs a file name"};
+            line.replay = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return {std::nullopt, "--screenshot needs a file name"};
             line.mode = RunMode::Screenshot;
@@ -186,6 +191,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (line.mode != RunMode::Screenshot && screenshotOnly) {
         return {std::nullopt, "--scene, --script, --at, --size, --layout, --language and --set-* go with --screenshot"};
+    }
+    if (line.mode == RunMode::Screenshot && !line.replay.empty()) {
+        return {std::nullopt, "--replay plays in the window; it does not go with --screenshot"};
     }
     return {line, {}};
 }

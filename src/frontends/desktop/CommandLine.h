@@ -1,6 +1,6 @@
 // The game's command line: play (optionally full-screen or windowed, in the development
-// environment, from a fixed seed), print help or the version, or take a screenshot of a
-// scene headlessly.
+// environment, from a fixed seed, watching a replay first), print help or the version, or
+// take a screenshot of a scene headlessly.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ struct CommandLine {
     RendererChoice renderer = RendererChoice::Automatic;
     long frames = 0;                    // quit after this many frames; 0 runs until the window closes
     std::optional<std::uint64_t> seed;  // every night's seed; unset: a fresh one each night
+    std::filesystem::path replay;       // a replay to watch first; empty: none
 
     // Screenshot mode.
     std::filesystem::path screenshot;

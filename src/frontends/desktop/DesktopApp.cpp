@@ -54,7 +54,7 @@ void setEnvironment(const char* name, const char* value) {
 }  // namespace
 
 DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOptions options, std::ostream& err)
-    : engine_(engine), resources_(resources), options_(std::move(options)), err_(err), prefs_(options_.window) {
+    : engine_(&engine), resources_(resources), options_(std::move(options)), err_(err), prefs_(options_.window) {
     // Before any thread starts: Pango loads fontconfig on a thread of its own, which
     // reads the environment, and setenv beside a running getenv crashes.
     if (options_.headless) {
@@ -101,6 +101,11 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
     // A window opens the sound device after its first frame; headless runs at once.
     audio_ = std::make_unique<MixerAudio>(resources_, err_,
                                           options_.headless ? MixerAudio::Open::Now : MixerAudio::Open::Later);
+    waitForFonts();
+    makePresenter();
+}
+
+void DesktopApp::makePresenter() {
     present::PresenterSetup setup;
     setup.keys = options_.bindings;
     setup.captions = options_.captions;
@@ -119,22 +124,59 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) +
                ++count * 0x9e3779b97f4a7c15ull;
     };
-    waitForFonts();
+    setup.replays = options_.replays;
     present::Backends backends{*pictures_, *texts_, *sink_, *audio_, *this, this, this};
     backends.progressKeeper = this;
-    presenter_ = std::make_unique<present::Presenter>(engine_, backends, std::move(setup), err_);
+    presenter_ = std::make_unique<present::Presenter>(*engine_, backends, std::move(setup), err_);
 
-    previousSceneHook_ = engine_.onSceneStarted;
-    engine_.onSceneStarted = [this](const std::string& name, int index) {
+    previousSceneHook_ = engine_->onSceneStarted;
+    engine_->onSceneStarted = [this](const std::string& name, int index) {
         if (previousSceneHook_) previousSceneHook_(name, index);
         stalled_ = true;
     };
 }
 
+void DesktopApp::releaseEngine() {
+    if (!engine_) return;
+    engine_->onSceneStarted = previousSceneHook_;
+    presenter_.reset();
+    audio_->silenceAll();
+    watch_ = nullptr;
+    watchEnded_ = {};
+    engine_ = nullptr;
+}
+
+void DesktopApp::useEngine(Engine& engine, present::HouseAds ads, bool watching) {
+    releaseEngine();
+    engine_ = &engine;
+    options_.ads = ads;
+    makePresenter();
+    presenter_->setWatching(watching);
+    updateFocus();
+    clock_ = engine.time();
+    firstFrame_ = !engine.playedAFrame();
+    stalled_ = true;
+}
+
+void DesktopApp::watch(replay::Playback& playback, std::function<void()> ended) {
+    watch_ = &playback;
+    watchEnded_ = std::move(ended);
+    watchClock_ = 0;
+    watchEnd_ = 0;
+}
+
+void DesktopApp::runLater() {
+    while (!later_.empty()) {
+        std::vector<std::function<void()>> tasks;
+        tasks.swap(later_);
+        for (auto& task : tasks) task();
+    }
+}
+
 DesktopApp::~DesktopApp() {
     waitForFonts();
     if (sdlStarted_ && window_) {
-        engine_.onSceneStarted = previousSceneHook_;
+        if (engine_) engine_->onSceneStarted = previousSceneHook_;
         savePrefs();
     }
     presenter_.reset();
@@ -393,19 +435,47 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
 void DesktopApp::afterFrame(double dt, bool draw) { presenter_->afterFrame(dt, clock_, draw); }
 
 bool DesktopApp::step(double realSeconds) {
+    runLater();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
+    runLater();
     if (quit_) return false;
     presenter_->update(realSeconds);
-    const double candidate = firstFrame_ ? 0.0 : clock_ + std::clamp(realSeconds, 0.0, kMaxFrameSeconds);
     double dt = 0;
-    if (engine_.runFrame(candidate)) {
-        dt = firstFrame_ ? 0.0 : candidate - clock_;
-        clock_ = candidate;
-        firstFrame_ = false;
+    if (watch_) {
+        dt = watchFrame(realSeconds);
+    } else {
+        // In whole microseconds: a replay keeps a frame's time so in three bytes.
+        const auto micros =
+            static_cast<std::uint64_t>(std::llround(std::clamp(realSeconds, 0.0, kMaxFrameSeconds) * 1e6));
+        const double candidate = firstFrame_ ? 0.0 : replay::afterMicroseconds(clock_, micros);
+        if (engine_->runFrame(candidate)) {
+            dt = firstFrame_ ? 0.0 : candidate - clock_;
+            clock_ = candidate;
+            firstFrame_ = false;
+        }
     }
     afterFrame(dt);
     return !quit_;
+}
+
+double DesktopApp::watchFrame(double realSeconds) {
+    if (!presenter_->gameFocused()) return 0;  // standing still, as a night does
+    const double real = std::clamp(realSeconds, 0.0, kMaxFrameSeconds);
+    const double before = engine_->time();
+    if (!watch_->finished()) {
+        watchClock_ += real;
+        watch_->advanceTo(watchClock_, kMaxWatchFrames);
+    } else {
+        watchEnd_ += real;
+        if (watchEnd_ >= kWatchEndSeconds && watchEnded_) {
+            // Once, and at the next turn: what it calls ends the engine of this frame.
+            later(std::move(watchEnded_));
+            watchEnded_ = {};
+        }
+    }
+    clock_ = engine_->time();
+    return clock_ - before;
 }
 
 bool DesktopApp::frameAt(double gameTime, bool draw) {
@@ -414,7 +484,7 @@ bool DesktopApp::frameAt(double gameTime, bool draw) {
     // Held keys drag the view on the same clock the frames are on.
     presenter_->update(firstFrame_ ? 0.0 : std::max(0.0, gameTime - clock_));
     double dt = 0;
-    const bool advanced = engine_.runFrame(gameTime);
+    const bool advanced = engine_->runFrame(gameTime);
     if (advanced) {
         dt = firstFrame_ ? 0.0 : gameTime - clock_;
         clock_ = gameTime;

@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "present/Presenter.h"
+#include "replay/Playback.h"
 
 namespace qm::desktop {
 
@@ -44,6 +45,8 @@ struct DesktopOptions {
     std::vector<std::string> pictures;  // every picture path there is (see Screen::setCatalogue)
     // Every night starts from this seed (`--seed`); unset, each night from a fresh one.
     std::optional<std::uint64_t> seed;
+    // Watching a night again (see present/ReplayLayer.h); none: never offered.
+    present::ReplayHooks replays;
 };
 
 class DesktopApp : private present::FrameClock,
@@ -111,6 +114,24 @@ public:
     // Handles one SDL event as the loop would (tests push theirs through here).
     void handleEvent(const SDL_Event& event);
 
+    // The game the window shows changes (a replay is watched in a session of its own):
+    // let go of the engine before it ends, then take the next one, whose clock the
+    // window's goes on from. Both between frames (see later()).
+    void releaseEngine();
+    void useEngine(Engine& engine, present::HouseAds ads, bool watching);
+    // From now on the frames are the replay's, played at the pace they were recorded and
+    // standing still while the game has no focus or a layer pauses it; `ended` is called
+    // once when it has played out and a moment more has passed (or it parted).
+    void watch(replay::Playback& playback, std::function<void()> ended);
+    bool watching() const { return watch_ != nullptr; }
+    // Runs `task` at the start of the next turn of the loop, outside every event: what a
+    // layer's button asks for that ends the presenter it belongs to.
+    void later(std::function<void()> task) { later_.push_back(std::move(task)); }
+    // How long the last frame of a replay stays on the screen before `ended`.
+    static constexpr double kWatchEndSeconds = 2;
+    // The most recorded frames one turn of the loop plays.
+    static constexpr int kMaxWatchFrames = 32;
+
 private:
     bool createWindow();
     bool createRenderer(bool software);
@@ -128,8 +149,11 @@ private:
     void keep(const present::ProgressRecord& record) override;
     void openPad(int index);
     void decode(const SDL_Event& event);
+    void makePresenter();
+    void runLater();
+    double watchFrame(double realSeconds);
 
-    Engine& engine_;
+    Engine* engine_;
     const Resources& resources_;
     DesktopOptions options_;
     std::ostream& err_;
@@ -164,6 +188,11 @@ private:
     bool inputFocus_ = true;
     bool minimised_ = false;
     bool stalled_ = false;  // a scene load rasterised pictures; the next real frame starts afresh
+    std::vector<std::function<void()>> later_;
+    replay::Playback* watch_ = nullptr;
+    std::function<void()> watchEnded_;
+    double watchClock_ = 0;  // real time watched, standing still without focus
+    double watchEnd_ = 0;    // real time since the replay played out
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

@@ -35,6 +35,13 @@ int main(int argc, char** argv) {
     case RunMode::Play: break;
     }
 
+    // A replay is checked before anything opens; one of other rules is told in the window.
+    qm::ReplayToWatch replay;
+    if (!line.replay.empty()) {
+        replay = qm::openReplayToWatch(line.replay, std::cerr);
+        if (replay.refused) return 2;
+    }
+
     qm::DesktopGame game(qm::PlayerFiles::Use, std::cerr);
     game.engine().setDevelopmentEnvironment(line.dev);
     DesktopOptions options;
@@ -50,6 +57,7 @@ int main(int argc, char** argv) {
     options.seed = line.seed;
     options.announceFirstFrame = line.frames > 0;
     options.firstStartWarning = true;
+    options.replays = game.replayHooks();
     DesktopApp app(game.engine(), game.resources(), options, std::cerr);
     if (!app.ok()) {
         std::cerr << "quillmarsh: " << app.error() << "\n";
@@ -57,5 +65,6 @@ int main(int argc, char** argv) {
     }
     game.attach(app);
     if (!game.engine().startScene(game.engine().homeScene())) return 1;
+    game.watch(std::move(replay));
     return app.run();
 }

@@ -129,6 +129,8 @@ public:
     // A screen that ends its scene (the attack, a night's victory or game over): a front
     // end opens no pause menu over it.
     bool finalScreen = false;
+    // The screen of a night lost: a front end offers to watch the night again over it.
+    bool lostScreen = false;
     void setRole(ControlRole r, int index = 0) {
         role = r;
         roleIndex = index;

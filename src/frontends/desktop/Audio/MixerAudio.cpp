@@ -173,6 +173,15 @@ void MixerAudio::forget(std::uint64_t playerId) {
     if (open_) haltOwned(playerId);
 }
 
+void MixerAudio::silenceAll() {
+    waiting_.clear();
+    main_.clear();
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    std::fill(owner_.begin(), owner_.end(), 0);
+    Mix_Resume(-1);
+}
+
 void MixerAudio::keepClips(const std::vector<std::string>& clips) {
     preload(clips);
     keepOnly(clips);

@@ -38,6 +38,9 @@ public:
 
     void play(const PlayRecord& record, AudioBus bus) override;
     void forget(std::uint64_t playerId) override;
+    // Every voice stops and nothing stays paused: the game the window shows changed, and
+    // the new one's players may reuse the old one's numbers.
+    void silenceAll();
     // Decodes the clips a scene will play, so the first play does not read a file, and
     // drops the decoded clips not among them that no longer sound.
     void keepClips(const std::vector<std::string>& clips) override;
