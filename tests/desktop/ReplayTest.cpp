@@ -151,6 +151,7 @@ TEST(WatchAgain, aLostNightIsWatchedAgainToItsEndAndNothingOfThePlayersIsTouched
     w.step(turn++);
     ASSERT_TRUE(w.game().watching());
     EXPECT_TRUE(w.app().presenter().watching());
+    EXPECT_FALSE(w.app().presenter().progress().learning());  // its end is no new record
     EXPECT_NE(&Parameters::store(), &store);
     const std::string night = w.game().lastNight();
     ASSERT_FALSE(night.empty());
@@ -172,6 +173,7 @@ TEST(WatchAgain, aLostNightIsWatchedAgainToItsEndAndNothingOfThePlayersIsTouched
     for (int i = 0; i < 200 && w.game().watching(); ++i) w.step(turn++);
     EXPECT_FALSE(w.game().watching());
     EXPECT_EQ(w.game().engine().activeSceneName(), "StartScene");
+    EXPECT_TRUE(w.app().presenter().progress().learning());
     EXPECT_EQ(&Parameters::store(), &store);
     const auto after = store.entries();
     ASSERT_EQ(after.size(), stored.size());
