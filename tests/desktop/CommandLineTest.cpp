@@ -64,6 +64,12 @@ const Accepted kAccepted[] = {
          EXPECT_EQ(l.settings[2].value, StoredValue(std::string("a=b")));
          EXPECT_EQ(l.settings[3].value, StoredValue(std::int32_t{-2}));
      }},
+    {{"--screenshot", "a.png", "--scene", "StartScene", "--progress", "won.1=easy,hard  won.9=normal bestTime=98"},
+     [](const CommandLine& l) {
+         EXPECT_TRUE(l.progress.wonOn(1, 0) && l.progress.wonOn(1, 2) && l.progress.wonOn(9, 1));
+         EXPECT_FALSE(l.progress.wonOn(1, 1));
+         EXPECT_EQ(l.progress.bestMinutes, 98);
+     }},
 };
 
 class CommandLineAccepts : public ::testing::TestWithParam<Accepted> {};
@@ -111,6 +117,8 @@ const Refused kRefused[] = {
     {{"--screenshot", "a.png", "--scene", "Night1", "--set-int", "=1"}, "KEY=VALUE"},
     {{"--screenshot", "a.png", "--scene", "Night1", "--set-float", "A=fast"}, "fast"},
     {{"--screenshot", "a.png", "--scene", "Night1", "--set-text", "NoValue"}, "KEY=VALUE"},
+    {{"--screenshot", "a.png", "--scene", "StartScene", "--progress", "won.1=easy won.2=often"}, "progress line 2"},
+    {{"--progress", "won.1=easy"}, "--screenshot"},
 };
 
 class CommandLineRefuses : public ::testing::TestWithParam<Refused> {};

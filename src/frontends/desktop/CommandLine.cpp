@@ -88,6 +88,8 @@ std::string usageText() {
            "  --language NAME       in this language, as the language list shows it\n"
            "  --set-int K=V, --set-float K=V, --set-text K=V\n"
            "                        store V under K first (the store is in memory)\n"
+           "  --progress LINES      the player's progress as the front end keeps it, its lines\n"
+           "                        apart by spaces: \"won.1=easy,hard won.3=normal bestTime=98\"\n"
            "\n"
            "In the game, F1 shows the keys.\n";
 }
@@ -177,6 +179,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return {std::nullopt, a + " needs KEY=VALUE"};
             if (auto why = parseSetting(a, v, line.settings)) return {std::nullopt, *why};
             screenshotOnly = true;
+        } else if (a == "--progress") {
+            if (!value(v)) return {std::nullopt, "--progress needs the record's lines"};
+            std::string lines = v, problem;
+            std::replace(lines.begin(), lines.end(), ' ', '\n');
+            line.progress = present::parseProgress(lines, &problem);
+            if (!problem.empty()) return {std::nullopt, "--progress: " + problem};
+            screenshotOnly = true;
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, line.width, line.height)) {
                 return {std::nullopt, "--size needs WIDTHxHEIGHT, each 16 to 8192 (e.g. 1280x720)"};
@@ -190,7 +199,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--screenshot needs --scene NAME"};
     }
     if (line.mode != RunMode::Screenshot && screenshotOnly) {
-        return {std::nullopt, "--scene, --script, --at, --size, --layout, --language and --set-* go with --screenshot"};
+        return {std::nullopt,
+                "--scene, --script, --at, --size, --layout, --language, --set-* and --progress go with "
+                "--screenshot"};
     }
     if (line.mode == RunMode::Screenshot && !line.replay.empty()) {
         return {std::nullopt, "--replay plays in the window; it does not go with --screenshot"};

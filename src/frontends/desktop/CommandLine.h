@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/store/SettingsStore.h"
+#include "present/Progress.h"
 
 namespace qm::desktop {
 
@@ -35,6 +36,7 @@ struct CommandLine {
     std::filesystem::path layout;       // the frame's layout report, as JSON; empty: none
     std::string language;               // the language to start in, as the list shows it; empty: as stored
     std::vector<StoredEntry> settings;  // written to the in-memory store first, in the order given
+    present::ProgressRecord progress;   // the front end's record of the player's progress
 };
 
 struct ParseResult {

@@ -204,6 +204,7 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
     options.headless = true;
     options.window.width = request.width;
     options.window.height = request.height;
+    options.window.progress = request.progress;
     options.renderer = RendererChoice::Software;
     options.bindings = std::move(setup.bindings);
     options.hints = false;
