@@ -147,6 +147,29 @@ TEST(Pointer, followsDownMoveAndUpWithOneFramePressAndReleaseFlags) {
     EXPECT_FALSE(h.engine.pointer().releasedThisFrame);
 }
 
+TEST(Pointer, aReleaseWhileTheGameStandsStillIsNotLost) {
+    // Lifted while the window had no focus, or while a pause held the game: the next
+    // frame that plays sees the pointer up, so a drag does not go on by itself.
+    for (const bool byFocus : {true, false}) {
+        Harness h;
+        h.engine.addScene("Office", [](SceneObject&, Engine&) {});
+        ASSERT_TRUE(h.driver.start("Office"));
+        h.driver.pointerDown({10, 20});
+        h.driver.step();
+        ASSERT_TRUE(h.engine.pointer().held);
+
+        if (byFocus) h.driver.setFocus(false);
+        else h.engine.setHeld(true);
+        h.driver.pointerUp({50, 60});
+        h.driver.step();
+        if (byFocus) h.driver.setFocus(true);
+        else h.engine.setHeld(false);
+        h.driver.step();
+        EXPECT_FALSE(h.engine.pointer().held) << (byFocus ? "focus" : "held");
+        EXPECT_EQ(h.engine.pointer().position, (Vec2{50, 60}));
+    }
+}
+
 // --- The camera ------------------------------------------------------------------------
 
 struct CameraCase {

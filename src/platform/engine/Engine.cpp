@@ -207,7 +207,16 @@ bool Engine::runFrame(double time) {
     pointer_.releasedThisFrame = false;
     const bool passes = focus_ && !held_;
     if (inputObserver_) inputObserver_->frameBegins(time, passes);
-    if (!passes) return false;  // no game time passes; taps are dropped
+    if (!passes) {
+        // No game time passes and taps are dropped, but a finger lifted meanwhile is lifted:
+        // the game must not go on as if it were still held (a drag would pan on its own).
+        for (const InputEvent& e : events) {
+            if (e.kind != InputEvent::Kind::Up) continue;
+            pointer_.position = e.point;
+            pointer_.held = false;
+        }
+        return false;
+    }
 
     const double dt = frameStarted_ ? time - time_ : 0.0;
     frameStarted_ = true;
