@@ -8,6 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace qm::bench {
@@ -38,6 +42,39 @@ inline double residentMegabytes() {
     const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
     std::fclose(f);
     return read == 2 ? static_cast<double>(resident) * 4096.0 / 1048576.0 : 0;
+}
+
+// The resident memory by what is mapped (a library, the heap, anonymous maps), largest
+// first, from /proc/self/smaps: where the megabytes are.
+inline void printMappings(const char* when) {
+    std::FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (!f) return;
+    std::map<std::string, long> kb;
+    std::string name;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long lo, hi;
+        char perms[8];
+        int n = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &lo, &hi, perms, &n) == 3 && n > 0) {
+            std::string rest = line + n;
+            while (!rest.empty() && (rest.back() == '\n' || rest.back() == ' ')) rest.pop_back();
+            name = rest.empty() ? "[anonymous]" : rest;
+        } else if (!std::strncmp(line, "Rss:", 4)) {
+            kb[name] += std::atol(line + 4);
+        }
+    }
+    std::fclose(f);
+    std::vector<std::pair<long, std::string>> sorted;
+    long total = 0;
+    for (const auto& [n, k] : kb) {
+        sorted.emplace_back(k, n);
+        total += k;
+    }
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::printf("resident memory %s: %.1f MB\n", when, static_cast<double>(total) / 1024.0);
+    for (std::size_t i = 0; i < sorted.size() && i < 16; ++i)
+        std::printf("  %7.1f MB  %s\n", static_cast<double>(sorted[i].first) / 1024.0, sorted[i].second.c_str());
 }
 
 inline double cpuSeconds() {

@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     }
     game.attach(app);
     const double windowMemory = qm::bench::residentMegabytes();
+    if (std::getenv("QM_TRACE_MEMORY")) qm::bench::printMappings("window open");
 
     std::vector<double> frames;
     std::vector<double> drawnFrames;  // the frames that drew something
@@ -127,6 +128,12 @@ int main(int argc, char** argv) {
         const double spent = qm::bench::nowSeconds() - a;
         (restart ? starts : frames).push_back(spent * 1000);
         const auto& s = app.screen().lastFrame();
+        if (const char* slow = std::getenv("QM_TRACE_FRAMES"); slow && spent * 1000 > std::atof(slow)) {
+            std::printf(
+                "slow frame %ld (%.2f s): %.2f ms, %s, %.0f%% of the viewport, %d of %d items over the base%s%s\n", k,
+                k * dt, spent * 1000, s.full ? "full" : "damage", 100.0 * s.drawnArea / (width * height), s.drawnItems,
+                s.items, s.baseComposed ? ", base composed" : "", s.rasterised ? ", rasterised" : "");
+        }
         if (restart) continue;
         rasterised += s.rasterised;
         laidOut += s.laidOut;
@@ -142,6 +149,7 @@ int main(int argc, char** argv) {
         composed += s.baseComposed;
     }
 
+    if (std::getenv("QM_TRACE_MEMORY")) qm::bench::printMappings("night over");
     using qm::bench::quantile;
     std::printf("desktop night, %s at %dx%d, %s video, renderer %s, %zu frames (%.0f s of game time)\n", night.c_str(),
                 width, height, SDL_GetCurrentVideoDriver(), app.rendererName().c_str(), frames.size(), seconds);

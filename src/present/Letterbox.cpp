@@ -12,6 +12,14 @@ PixelRect PixelRect::intersect(const PixelRect& o) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelRect PixelRect::unite(const PixelRect& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    const int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Letterbox Letterbox::fit(int width, int height) {
     Letterbox box;
     width = std::max(width, 1);

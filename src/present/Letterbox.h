@@ -14,6 +14,10 @@ struct PixelRect {
     bool overlaps(const PixelRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
     bool contains(const PixelRect& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
     PixelRect intersect(const PixelRect& o) const;
+    // The smallest rectangle holding both; an empty one adds nothing.
+    PixelRect unite(const PixelRect& o) const;
+    PixelRect moved(int dx, int dy) const { return {x + dx, y + dy, w, h}; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(w) * h; }
 };
 
 class Letterbox {

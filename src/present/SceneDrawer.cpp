@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "present/DrawHelpers.h"
 
@@ -215,6 +216,10 @@ void SceneDrawer::collect(const SceneObject& root, const DrawContext& context, R
     placed_.clear();
     pending_.clear();
     scrolls_.beginFrame();
+    const OrthoCamera* camera = root.engine().mainCamera();
+    hasCamera_ = camera != nullptr;
+    worldOrigin_ = camera ? camera->worldToScreen(Vec3{0, 0, 0}) : Vec2{0, 0};
+    pan_ = {px(worldOrigin_.x * context.scale), px(worldOrigin_.y * context.scale)};
     place(root, Frame{}, context);
     // A hidden darkness still fading out, or a hidden control's dead face, is drawn where
     // its layer would have it.
@@ -250,9 +255,7 @@ void SceneDrawer::place(const SceneObject& object, const Frame& frame, const Dra
             return;
         }
     }
-    const Rect r = object.screenRect();
-    const float s = context.scale;
-    PixelRect box{px(r.x * s), px(r.y * s) - frame.shiftY, px(r.w * s), px(r.h * s)};
+    PixelRect box = boxOf(object, context.scale, frame.shiftY);
     if (!active) {
         pending_.push_back({&object, Placed{box, frame.clip}, false});
         return;
@@ -267,7 +270,7 @@ void SceneDrawer::place(const SceneObject& object, const Frame& frame, const Dra
         if (it != anims_.end() && it->second.door >= 0) {
             hidden = px(it->second.door * static_cast<float>(box.h));
         } else if (it != anims_.end() && it->second.transcript >= 0) {
-            tab = std::min(box.h, px(kTranscriptTab * s));
+            tab = std::min(box.h, px(kTranscriptTab * context.scale));
             hidden = px((1 - it->second.transcript) * static_cast<float>(box.h - tab));
         }
         if (hidden) {
@@ -304,8 +307,26 @@ void SceneDrawer::note(const SceneObject& object, std::size_t first, TextNotes& 
     }
 }
 
+PixelRect SceneDrawer::boxOf(const SceneObject& object, float s, int shiftY) const {
+    const Rect r = object.screenRect();
+    if (hasCamera_ && object.effectiveSpace() == Space::World) {
+        return {px((r.x - worldOrigin_.x) * s) + pan_.x, px((r.y - worldOrigin_.y) * s) + pan_.y - shiftY, px(r.w * s),
+                px(r.h * s)};
+    }
+    return {px(r.x * s), px(r.y * s) - shiftY, px(r.w * s), px(r.h * s)};
+}
+
 void SceneDrawer::emit(const SceneObject& object, const Placed& where, const DrawContext& context,
                        RasterSource& textures, std::vector<DrawItem>& out, float alpha, bool dead) {
+    const std::size_t first = out.size();
+    emitParts(object, where, context, textures, out, alpha, dead);
+    if (hasCamera_ && object.effectiveSpace() == Space::World) {
+        for (std::size_t i = first; i < out.size(); ++i) out[i].world = true;
+    }
+}
+
+void SceneDrawer::emitParts(const SceneObject& object, const Placed& where, const DrawContext& context,
+                            RasterSource& textures, std::vector<DrawItem>& out, float alpha, bool dead) {
     const Rect r = object.screenRect();
     const float s = context.scale, rs = context.rasterScale;
     const PixelRect box = lunged(object, where.box, context);

@@ -88,6 +88,9 @@ public:
     const ScrollState& scrolls() const { return scrolls_; }
     // How bright a lunge's flash is now (0..1); 0 when it has none or its flash is over.
     float flash(const SceneObject& object) const;
+    // How far the last frame collected had the camera move the world, in viewport pixels:
+    // the world items' dst hold it (DrawItem::world).
+    PixelPoint pan() const { return pan_; }
 
 private:
     struct Anim {
@@ -105,6 +108,9 @@ private:
     };
 
     void place(const SceneObject& object, const Frame& frame, const DrawContext& context);
+    // The object's rectangle in viewport pixels, moved up by `shiftY`; an object of the
+    // world lies at its rounded place in the world plus the pan, so it pans by whole pixels.
+    PixelRect boxOf(const SceneObject& object, float scale, int shiftY) const;
     struct Pending {  // drawn at its layer though hidden: a darkness fading out, a dead face
         const SceneObject* object = nullptr;
         Placed where;
@@ -113,6 +119,8 @@ private:
 
     void emit(const SceneObject& object, const Placed& where, const DrawContext& context, RasterSource& textures,
               std::vector<DrawItem>& out, float alpha = 1, bool dead = false);
+    void emitParts(const SceneObject& object, const Placed& where, const DrawContext& context, RasterSource& textures,
+                   std::vector<DrawItem>& out, float alpha, bool dead);
     void advanceOne(const SceneObject& object, double dt);
     // The looks (SceneLooks.cpp).
     void placeDead(const SceneObject& object, const Frame& frame, const DrawContext& context);
@@ -134,6 +142,9 @@ private:
     std::unordered_map<const SceneObject*, float> darkness_;  // softened pictures shown, 0..1
     std::vector<Pending> pending_;                            // hidden, still drawn this frame
     ScrollState scrolls_;
+    PixelPoint pan_;
+    Vec2 worldOrigin_;  // where the camera shows the world's origin, in logical pixels
+    bool hasCamera_ = false;
 };
 
 // A text as it is drawn: its layout, the box width it aligns in (output pixels), its

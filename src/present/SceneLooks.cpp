@@ -45,10 +45,7 @@ Rect toLogical(const PixelRect& r, float s) {
 
 void SceneDrawer::placeDead(const SceneObject& object, const Frame& frame, const DrawContext& context) {
     if (const Picture* p = object.picture(); p && p->deadWhenHidden) {
-        const Rect r = object.screenRect();
-        const float s = context.scale;
-        pending_.push_back(
-            {&object, Placed{{px(r.x * s), px(r.y * s) - frame.shiftY, px(r.w * s), px(r.h * s)}, frame.clip}, true});
+        pending_.push_back({&object, Placed{boxOf(object, context.scale, frame.shiftY), frame.clip}, true});
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) placeDead(object.childAt(i), frame, context);
 }

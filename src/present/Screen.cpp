@@ -267,7 +267,6 @@ void Screen::sceneStarted(const SceneObject& root) {
     drawer_.reset();
     compositor_.reset();
     lastShown_.clear();
-    forceRedraw_ = true;
     prefetch(root);
     // What the old scene alone used goes now.
     evictUnused(frame_);
@@ -280,23 +279,18 @@ void Screen::updateOutput(const SceneObject* root) {
         letterbox_ = Letterbox::fit(output.w, output.h);
         compositor_.reset();
         settleFrames_ = 0;
-        forceRedraw_ = true;
     }
     if (rasterScale_ <= 0) {
         rasterScale_ = letterbox_.scale();
     } else if (rasterScale_ != letterbox_.scale() && ++settleFrames_ >= kResizeSettleFrames) {
         rasterScale_ = letterbox_.scale();
         compositor_.reset();
-        forceRedraw_ = true;
         if (root) prefetch(*root);
         evictUnused(frame_);
     }
 }
 
-void Screen::invalidate() {
-    forceRedraw_ = true;
-    compositor_.invalidateBase();
-}
+void Screen::invalidate() { compositor_.invalidateBase(); }
 
 void Screen::finishPending() { finishInFlight(); }
 
@@ -546,19 +540,27 @@ bool Screen::draw(const SceneObject* root, const Overlay& overlay, double gameTi
 
     const PixelRect& vp = letterbox_.viewport();
     const PixelRect local{0, 0, vp.w, vp.h};
-    CompositorPlan plan = compositor_.plan(items_, local);
-    if (plan.unchanged && !forceRedraw_) {
+    CompositorPlan plan = compositor_.plan(items_, local, drawer_.pan());
+    if (plan.unchanged) {
         ++totals_.framesSkipped;
         return false;
     }
-    forceRedraw_ = false;
     if (!baseWorks_ && plan.useBase) {
-        // No base can be made here: everything is drawn, and planned afresh each frame.
+        // No base can be made here: everything is drawn in full, and planned afresh each frame.
         compositor_.reset();
         plan.useBase = plan.rebuild = false;
         plan.base.clear();
+        plan.baseDirty.clear();
+        plan.full = true;
+        plan.damage.clear();
         plan.direct.resize(items_.size());
         std::iota(plan.direct.begin(), plan.direct.end(), std::size_t{0});
+    }
+    stats_.full = plan.full;
+    if (plan.full) {
+        stats_.drawnArea = static_cast<long long>(vp.w) * vp.h;
+    } else {
+        for (const PixelRect& r : plan.damage) stats_.drawnArea += r.area();
     }
     const SinkResult result = sink_.draw(items_, plan, vp, show);
     if (result.baseLost) {

@@ -67,9 +67,11 @@ struct FrameStats {
     int rasterised = 0;  // pictures rasterised for this frame (finished and taken in)
     int laidOut = 0;     // text layouts made for this frame
     bool baseComposed = false;
-    bool drawn = false;  // false: the frame looked like the last one and was skipped
-    int items = 0;       // items the scene gave
-    int drawnItems = 0;  // items drawn over the base (or all, without one)
+    bool drawn = false;       // false: the frame looked like the last one and was skipped
+    int items = 0;            // items the scene gave
+    int drawnItems = 0;       // items drawn over the base (or all, without one)
+    bool full = false;        // drawn in full, not only where it changed
+    long long drawnArea = 0;  // viewport pixels drawn
 };
 
 struct RenderTotals {
@@ -106,6 +108,8 @@ public:
     void invalidate();
     // Waits for every picture still being rasterised and takes it in.
     void finishPending();
+    // Pictures asked for and not yet taken in.
+    std::size_t picturesInFlight() const { return inFlight_.size(); }
 
     // The letterbox of the output, in its pixels.
     const Letterbox& letterbox() const { return letterbox_; }
@@ -170,7 +174,6 @@ private:
     PixelRect output_;
     float rasterScale_ = 0;
     int settleFrames_ = 0;
-    bool forceRedraw_ = true;
 
     std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> pictureCache_;
     std::unordered_map<std::uint64_t, PictureKey> inFlight_;

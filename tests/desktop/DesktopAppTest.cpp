@@ -396,6 +396,73 @@ TEST(DesktopRendering, aFrameWhereNothingChangedIsNeitherRasterisedNorLaidOut) {
     EXPECT_FALSE(rig.app().screen().lastFrame().drawn);
 }
 
+// A frame drawn only where it changed, over a base composed in parts, shows exactly the
+// pixels of the same frame drawn whole, item by item: through a round of play that looks
+// right, opens the monitor there and looks at every room, blinks the lights, slides the
+// doors and the transcript and pans the office both ways, letterboxed or not.
+struct PartsCase {
+    int width, height;
+    int brightness;  // the curve goes over what each frame drew, never twice over a pixel
+};
+
+class DrawnInParts : public ::testing::TestWithParam<PartsCase> {};
+
+TEST_P(DrawnInParts, looksExactlyLikeTheFrameDrawnWhole) {
+    DesktopRig rig(nullptr, GetParam().width, GetParam().height);
+    desktop::DesktopPrefs options = rig.app().prefs();
+    options.brightness = GetParam().brightness;
+    rig.app().setOptions(options);
+    rig.start("Night1");
+    const SDL_Scancode rooms[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
+                                  SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9};
+    int compared = 0, partial = 0;
+    for (int frame = 0; frame < 1440; ++frame) {
+        if (frame % 6 == 0) {
+            const int t = frame / 6;                     // tenths of a second
+            if (t == 5) rig.hold(SDL_SCANCODE_C, true);  // looked right from the start
+            if (t == 12) rig.hold(SDL_SCANCODE_C, false);
+            if (t == 20 || t == 90) rig.key(SDL_SCANCODE_SPACE);
+            if (t > 20 && t < 90 && t % 7 == 0) rig.key(rooms[(t / 7) % 9]);
+            if (t == 100 || t == 112) rig.key(SDL_SCANCODE_Q);
+            if (t == 120 || t == 132) rig.key(SDL_SCANCODE_E);
+            if (t == 140 || t == 160) rig.key(SDL_SCANCODE_A);
+            if (t == 150 || t == 170) rig.key(SDL_SCANCODE_D);
+            if (t == 175 || t == 190) rig.key(SDL_SCANCODE_T);
+            if (t == 195) rig.hold(SDL_SCANCODE_Z, true);
+            if (t == 215) rig.hold(SDL_SCANCODE_Z, false);
+            if (t == 216) rig.hold(SDL_SCANCODE_C, true);
+            if (t == 226) rig.hold(SDL_SCANCODE_C, false);
+        }
+        rig.frame();
+        const auto& stats = rig.app().screen().lastFrame();
+        partial += stats.drawn && !stats.full;
+        // A picture arriving between the two would rightly change the frame.
+        if (frame % 23 != 11 || rig.app().screen().picturesInFlight() > 0) continue;
+        DesktopRig::Frame asDrawn;
+        ASSERT_TRUE(rig.app().capture(asDrawn.pixels, asDrawn.width, asDrawn.height));
+        rig.app().redraw();
+        DesktopRig::Frame whole;
+        ASSERT_TRUE(rig.app().capture(whole.pixels, whole.width, whole.height));
+        ++compared;
+        std::size_t first = 0;
+        while (first < whole.pixels.size() && whole.pixels[first] == asDrawn.pixels[first]) ++first;
+        ASSERT_EQ(first, whole.pixels.size())
+            << "frame " << frame << " differs first at " << first % static_cast<std::size_t>(whole.width) << ","
+            << first / static_cast<std::size_t>(whole.width);
+    }
+    EXPECT_GT(compared, 40);
+    EXPECT_GT(partial, 100) << "frames were drawn only in full";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DrawnInParts,
+                         ::testing::Values(PartsCase{1280, 720, present::PlayerOptions::kNeutralBrightness},
+                                           PartsCase{1000, 700, present::PlayerOptions::kNeutralBrightness},
+                                           PartsCase{1280, 720, 80}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                    "_brightness" + std::to_string(info.param.brightness);
+                         });
+
 TEST(DesktopRendering, aScenesPicturesAreReadyBeforeItsFirstFrame) {
     DesktopRig rig;
     rig.start("Night1");

@@ -25,8 +25,8 @@ std::uint32_t qm_text_render(const char* text, int length, int pixelSize, int wr
 void qm_canvas_size(std::int32_t* out);
 // Returns bit 0: base composed, bit 1: base lost.
 int qm_canvas_draw(const std::int32_t* items, int count, const std::int32_t* base, int baseCount,
-                   const std::int32_t* direct, int directCount, int useBase, int rebuild, int vx, int vy, int vw,
-                   int vh, int show);
+                   const std::int32_t* direct, int directCount, int useBase, int rebuild, const std::int32_t* dirty,
+                   int dirtyCount, int bx, int by, int bw, int bh, int vx, int vy, int vw, int vh, int show);
 void qm_canvas_gamma(double exponent);
 }
 
@@ -146,9 +146,14 @@ present::SinkResult CanvasSink::draw(const std::vector<present::DrawItem>& items
     }
     std::vector<std::int32_t> base(plan.base.begin(), plan.base.end());
     std::vector<std::int32_t> direct(plan.direct.begin(), plan.direct.end());
-    const int flags = qm_canvas_draw(packed_.data(), static_cast<int>(items.size()), base.data(),
-                                     static_cast<int>(base.size()), direct.data(), static_cast<int>(direct.size()),
-                                     plan.useBase ? 1 : 0, plan.rebuild ? 1 : 0, vp.x, vp.y, vp.w, vp.h, show ? 1 : 0);
+    std::vector<std::int32_t> dirty;
+    for (const present::PixelRect& r : plan.baseDirty) dirty.insert(dirty.end(), {r.x, r.y, r.w, r.h});
+    // The page draws every frame whole; the damage rectangles are for sinks that keep theirs.
+    const present::PixelRect& b = plan.baseRect;
+    const int flags = qm_canvas_draw(
+        packed_.data(), static_cast<int>(items.size()), base.data(), static_cast<int>(base.size()), direct.data(),
+        static_cast<int>(direct.size()), plan.useBase ? 1 : 0, plan.rebuild ? 1 : 0, dirty.data(),
+        static_cast<int>(plan.baseDirty.size()), b.x, b.y, b.w, b.h, vp.x, vp.y, vp.w, vp.h, show ? 1 : 0);
     present::SinkResult result;
     result.baseComposed = (flags & 1) != 0;
     result.baseLost = (flags & 2) != 0;

@@ -1,5 +1,6 @@
 // A rasterised picture or text in CPU memory: straight (not premultiplied) ARGB8888
-// pixels, the layout SDL textures take, with whether every pixel is opaque.
+// pixels, the layout SDL textures take, with whether every pixel is opaque (then the
+// pixels are also the window's own XRGB8888 and copy without conversion).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,6 @@ struct Raster {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, straight alpha, row after row
-    std::vector<std::uint8_t> rgb;      // an opaque picture instead: R, G, B bytes, row after row
     bool opaque = false;
     // A picture cut to its visible part: where that part sits in the whole picture, and
     // the whole picture's size (the size it was asked at).
@@ -25,8 +25,8 @@ struct Raster {
 };
 
 // Cuts fully transparent borders off a straight-alpha picture (an enemy drawn over a
-// camera's room covers a fraction of it), and stores an opaque one in three bytes a
-// pixel: both keep a scene's textures small. Leaves `fullWidth`/`fullHeight` set.
+// camera's room covers a fraction of it), which keeps a scene's textures small. Leaves
+// `fullWidth`/`fullHeight` set.
 void compact(Raster& raster);
 
 // Turns Cairo's premultiplied ARGB32 rows into straight alpha in place and tells

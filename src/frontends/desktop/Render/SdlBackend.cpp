@@ -15,21 +15,26 @@ SDL_Rect sdlRect(const present::PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 // --- Textures -------------------------------------------------------------------------
 
+SdlTextures::SdlTextures(SDL_Renderer* renderer) : sdl_(renderer), opaqueFormat_(SDL_PIXELFORMAT_RGB888) {
+    SDL_RendererInfo info;
+    keepsFrames_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                   SDL_RenderGetWindow(renderer) != nullptr;
+}
+
 SdlTextures::~SdlTextures() {
     for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture);
 }
 
 std::optional<present::RasterInfo> SdlTextures::upload(const Raster& raster, std::string& error) {
-    const bool rgb = !raster.rgb.empty();
-    SDL_Texture* texture = SDL_CreateTexture(sdl_, rgb ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, raster.width, raster.height);
+    // An opaque raster's pixels are XRGB8888 as they stand: the alpha byte is not read.
+    const Uint32 format = raster.opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, raster.width, raster.height);
     if (!texture) {
         error = "cannot make a " + std::to_string(raster.width) + "x" + std::to_string(raster.height) +
                 " texture: " + SDL_GetError();
         return std::nullopt;
     }
-    if (rgb) SDL_UpdateTexture(texture, nullptr, raster.rgb.data(), raster.width * 3);
-    else SDL_UpdateTexture(texture, nullptr, raster.pixels.data(), raster.width * 4);
+    SDL_UpdateTexture(texture, nullptr, raster.pixels.data(), raster.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     present::RasterInfo info;
     info.handle = next_++;
@@ -40,7 +45,7 @@ std::optional<present::RasterInfo> SdlTextures::upload(const Raster& raster, std
     info.offsetY = raster.offsetY;
     info.fullWidth = raster.fullWidth;
     info.fullHeight = raster.fullHeight;
-    info.bytes = static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height) * (rgb ? 3 : 4);
+    info.bytes = static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height) * 4;
     textures_.emplace(info.handle, texture);
     return info;
 }
@@ -126,26 +131,50 @@ void SdlSink::setGamma(float exponent) {
     }
 }
 
-void SdlSink::applyGamma(present::PixelRect vp) {
+void SdlSink::applyGamma(present::PixelRect vp, const std::vector<present::PixelRect>& regions) {
     SDL_Renderer* sdl = textures_.renderer();
-    if (vp.w <= 0 || vp.h <= 0) return;
-    if (!curved_ || curvedW_ != vp.w || curvedH_ != vp.h) {
-        if (curved_) SDL_DestroyTexture(curved_);
-        curved_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
-        curvedW_ = vp.w;
-        curvedH_ = vp.h;
-        if (!curved_) return;  // the frame is shown as drawn
+    auto curve = [this](std::uint32_t p) {
+        return 0xff000000u | static_cast<std::uint32_t>(curve_[(p >> 16) & 0xff]) << 16 |
+               static_cast<std::uint32_t>(curve_[(p >> 8) & 0xff]) << 8 | curve_[p & 0xff];
+    };
+    SDL_Window* window = SDL_RenderGetWindow(sdl);
+    SDL_Surface* surface = textures_.keepsFrames() && window ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface && surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00ff0000u &&
+        surface->format->Gmask == 0x0000ff00u && surface->format->Bmask == 0x000000ffu) {
+        // The software renderer draws into the window's memory: the curve goes over it in place.
+        SDL_RenderFlush(sdl);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        for (const present::PixelRect& region : regions) {
+            const present::PixelRect r = region.moved(vp.x, vp.y).intersect({0, 0, surface->w, surface->h});
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
+                for (int x = r.x; x < r.x + r.w; ++x) row[x] = curve(row[x]);
+            }
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return;
     }
-    frame_.resize(static_cast<std::size_t>(vp.w) * static_cast<std::size_t>(vp.h));
-    const SDL_Rect area = sdlRect(vp);
-    if (SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_ARGB8888, frame_.data(), vp.w * 4) != 0) return;
-    for (std::uint32_t& p : frame_) {
-        p = 0xff000000u | static_cast<std::uint32_t>(curve_[(p >> 16) & 0xff]) << 16 |
-            static_cast<std::uint32_t>(curve_[(p >> 8) & 0xff]) << 8 | curve_[p & 0xff];
+    // Elsewhere the drawn pixels are read back, curved and drawn over themselves.
+    for (const present::PixelRect& region : regions) {
+        const present::PixelRect r = region.moved(vp.x, vp.y);
+        if (r.empty()) continue;
+        if (!curved_ || curvedW_ < r.w || curvedH_ < r.h) {
+            if (curved_) SDL_DestroyTexture(curved_);
+            curvedW_ = std::max(r.w, curvedW_);
+            curvedH_ = std::max(r.h, curvedH_);
+            curved_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, curvedW_, curvedH_);
+            if (!curved_) return;  // the frame is shown as drawn
+        }
+        frame_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+        const SDL_Rect area = sdlRect(r);
+        if (SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_ARGB8888, frame_.data(), r.w * 4) != 0) return;
+        for (std::uint32_t& p : frame_) p = curve(p);
+        const SDL_Rect part{0, 0, r.w, r.h};
+        SDL_UpdateTexture(curved_, &part, frame_.data(), r.w * 4);
+        SDL_SetTextureBlendMode(curved_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(sdl, curved_, &part, &area);
     }
-    SDL_UpdateTexture(curved_, nullptr, frame_.data(), vp.w * 4);
-    SDL_SetTextureBlendMode(curved_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl, curved_, nullptr, &area);
 }
 
 present::PixelRect SdlSink::output() const {
@@ -154,9 +183,18 @@ present::PixelRect SdlSink::output() const {
     return {0, 0, w, h};
 }
 
-void SdlSink::drawItem(const present::DrawItem& item) {
+void SdlSink::fill(const present::PixelRect& r, std::uint32_t color) {
     SDL_Renderer* sdl = textures_.renderer();
-    const SDL_Rect dst = sdlRect(item.dst);
+    const SDL_Rect rect = sdlRect(r);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                           static_cast<Uint8>(color), 255);
+    SDL_RenderFillRect(sdl, &rect);
+}
+
+void SdlSink::drawItem(const present::DrawItem& item, int dx, int dy) {
+    SDL_Renderer* sdl = textures_.renderer();
+    const SDL_Rect dst = sdlRect(item.dst.moved(dx, dy));
     const Uint8 a = static_cast<Uint8>(item.color >> 24), r = static_cast<Uint8>(item.color >> 16),
                 g = static_cast<Uint8>(item.color >> 8), b = static_cast<Uint8>(item.color);
     if (item.kind == present::DrawItem::Kind::Fill) {
@@ -174,53 +212,116 @@ void SdlSink::drawItem(const present::DrawItem& item) {
     SDL_RenderCopy(sdl, texture, &src, &dst);
 }
 
+bool SdlSink::compose(const std::vector<present::DrawItem>& items, const present::CompositorPlan& plan) {
+    SDL_Renderer* sdl = textures_.renderer();
+    const present::PixelRect& at = plan.baseRect;
+    if (plan.rebuild && (!base_ || baseW_ < at.w || baseH_ < at.h)) {
+        // The canvas only grows: a panorama and a still screen share one, and its memory is
+        // not given back and faulted in again each time the base changes shape.
+        const int w = std::max(at.w, base_ ? baseW_ : 0), h = std::max(at.h, base_ ? baseH_ : 0);
+        if (base_) SDL_DestroyTexture(base_);
+        // In the window's own format a software frame copies the base without converting.
+        SDL_Window* window = SDL_RenderGetWindow(sdl);
+        const Uint32 format = textures_.keepsFrames() && window ? SDL_GetWindowPixelFormat(window)
+                                                                : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        base_ = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!base_ && format != SDL_PIXELFORMAT_ARGB8888)
+            base_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        baseW_ = w;
+        baseH_ = h;
+        baseShape_ = {0, 0, 0, 0};
+    }
+    if (plan.rebuild) baseShape_ = {0, 0, at.w, at.h};
+    if (!base_ || !(baseShape_.w == at.w && baseShape_.h == at.h) || SDL_SetRenderTarget(sdl, base_) != 0) return false;
+    if (plan.rebuild) {
+        fill({0, 0, at.w, at.h}, 0);
+        for (std::size_t i : plan.base) drawItem(items[i], -at.x, -at.y);
+    } else {
+        for (const present::PixelRect& r : plan.baseDirty) {
+            const SDL_Rect clip = sdlRect(r);
+            SDL_RenderSetClipRect(sdl, &clip);
+            fill(r, 0);
+            for (std::size_t i : plan.base) {
+                if (items[i].dst.moved(-at.x, -at.y).overlaps(r)) drawItem(items[i], -at.x, -at.y);
+            }
+        }
+        SDL_RenderSetClipRect(sdl, nullptr);
+    }
+    SDL_SetRenderTarget(sdl, nullptr);
+    return true;
+}
+
 present::SinkResult SdlSink::draw(const std::vector<present::DrawItem>& items, const present::CompositorPlan& plan,
                                   present::PixelRect vp, bool show) {
     SDL_Renderer* sdl = textures_.renderer();
     present::SinkResult result;
-    bool baseReady = base_ && baseW_ == vp.w && baseH_ == vp.h;
-    if (plan.rebuild) {
-        if (!base_ || baseW_ != vp.w || baseH_ != vp.h) {
-            if (base_) SDL_DestroyTexture(base_);
-            base_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp.w, vp.h);
-            baseW_ = vp.w;
-            baseH_ = vp.h;
-        }
-        if (!base_ || SDL_SetRenderTarget(sdl, base_) != 0) {
-            result.baseLost = true;
-            baseReady = false;
-        } else {
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-            SDL_RenderClear(sdl);
-            for (std::size_t i : plan.base) drawItem(items[i]);
-            SDL_SetRenderTarget(sdl, nullptr);
-            result.baseComposed = true;
-            baseReady = true;
-        }
+    bool baseReady = base_ && baseShape_.w == plan.baseRect.w && baseShape_.h == plan.baseRect.h;
+    if (plan.useBase && (plan.rebuild || !plan.baseDirty.empty())) {
+        baseReady = compose(items, plan);
+        result.baseComposed = baseReady;
     }
     if (plan.useBase && !baseReady) result.baseLost = true;
 
+    // A frame that keeps the last one's pixels draws only where it differs.
+    const bool whole = plan.full || !textures_.keepsFrames();
+    const present::PixelRect local{0, 0, vp.w, vp.h};
+    std::vector<present::PixelRect> regions = whole ? std::vector<present::PixelRect>{local} : plan.damage;
     SDL_RenderSetViewport(sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
+    if (whole) {
+        // The bars around the viewport; the viewport itself is drawn over in full below.
+        const present::PixelRect out = output();
+        if (vp.x > 0 || vp.y > 0 || vp.w < out.w || vp.h < out.h) {
+            fill({0, 0, out.w, vp.y}, 0);
+            fill({0, vp.y + vp.h, out.w, out.h - vp.y - vp.h}, 0);
+            fill({0, vp.y, vp.x, vp.h}, 0);
+            fill({vp.x + vp.w, vp.y, out.w - vp.x - vp.w, vp.h}, 0);
+        }
+    }
     const SDL_Rect viewport = sdlRect(vp);
     SDL_RenderSetViewport(sdl, &viewport);
-    if (plan.useBase && !result.baseLost) {
-        const SDL_Rect whole{0, 0, vp.w, vp.h};
-        SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(sdl, base_, nullptr, &whole);
-        for (std::size_t i : plan.direct) drawItem(items[i]);
-    } else if (plan.useBase) {
-        // The base could not be made: everything, directly.
-        for (const present::DrawItem& item : items) drawItem(item);
-    } else {
-        for (std::size_t i : plan.direct) drawItem(items[i]);
+    const bool withBase = plan.useBase && !result.baseLost;
+    for (const present::PixelRect& r : regions) {
+        if (!whole) {
+            const SDL_Rect clip = sdlRect(r);
+            SDL_RenderSetClipRect(sdl, &clip);
+        }
+        const present::PixelRect covered = withBase ? r.intersect(plan.baseRect) : present::PixelRect{};
+        if (!(covered == r)) fill(r, 0);
+        if (!covered.empty()) {
+            const SDL_Rect src = sdlRect(covered.moved(-plan.baseRect.x, -plan.baseRect.y));
+            const SDL_Rect dst = sdlRect(covered);
+            SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(sdl, base_, &src, &dst);
+        }
+        if (plan.useBase && !withBase) {
+            // The base could not be made: everything, directly.
+            for (const present::DrawItem& item : items) {
+                if (item.dst.overlaps(r)) drawItem(item);
+            }
+        } else {
+            for (std::size_t i : plan.direct) {
+                if (items[i].dst.overlaps(r)) drawItem(items[i]);
+            }
+        }
     }
+    SDL_RenderSetClipRect(sdl, nullptr);
     SDL_RenderSetViewport(sdl, nullptr);
-    if (gammaOn_) applyGamma(vp);
-    if (show) SDL_RenderPresent(sdl);
+    if (gammaOn_) applyGamma(vp, regions);
+    if (show) {
+        if (whole || unshown_) {
+            SDL_RenderPresent(sdl);
+        } else {
+            // Only the rectangles that changed go to the window.
+            SDL_RenderFlush(sdl);
+            std::vector<SDL_Rect> rects;
+            for (const present::PixelRect& r : regions) rects.push_back(sdlRect(r.moved(vp.x, vp.y)));
+            SDL_Window* window = SDL_RenderGetWindow(sdl);
+            if (!window || SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0) {
+                SDL_RenderPresent(sdl);
+            }
+        }
+    }
+    unshown_ = !show;
     return result;
 }
 

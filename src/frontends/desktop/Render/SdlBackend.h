@@ -20,10 +20,12 @@ struct SDL_Texture;
 
 namespace qm::desktop {
 
-// The textures the frames draw, by handle; a handle is never given out twice.
+// The textures the frames draw, by handle; a handle is never given out twice. Opaque
+// pictures are kept in the window's own pixel format, so a software frame copies them
+// without converting a pixel.
 class SdlTextures {
 public:
-    explicit SdlTextures(SDL_Renderer* renderer) : sdl_(renderer) {}
+    explicit SdlTextures(SDL_Renderer* renderer);
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
@@ -33,9 +35,16 @@ public:
     void release(present::RasterHandle handle);
     SDL_Texture* get(present::RasterHandle handle) const;
     SDL_Renderer* renderer() const { return sdl_; }
+    // The format opaque textures and the base layer are made in.
+    std::uint32_t opaqueFormat() const { return opaqueFormat_; }
+    // The software renderer draws into the window's own memory, which keeps the last
+    // frame: a frame may then redraw and show only what changed.
+    bool keepsFrames() const { return keepsFrames_; }
 
 private:
     SDL_Renderer* sdl_;
+    std::uint32_t opaqueFormat_;
+    bool keepsFrames_ = false;
     std::unordered_map<present::RasterHandle, SDL_Texture*> textures_;
     present::RasterHandle next_ = 1;
 };
@@ -87,17 +96,24 @@ public:
     bool capture(std::vector<std::uint32_t>& pixels, int& width, int& height);
 
 private:
-    void drawItem(const present::DrawItem& item);
-    void applyGamma(present::PixelRect viewport);
+    // Draws the item moved by dx, dy (into the base's canvas).
+    void drawItem(const present::DrawItem& item, int dx = 0, int dy = 0);
+    void fill(const present::PixelRect& r, std::uint32_t color);
+    // Composes the base's canvas, whole or in part; false when it cannot be made here.
+    bool compose(const std::vector<present::DrawItem>& items, const present::CompositorPlan& plan);
+    // The curve over what this frame drew: `regions` of the viewport, in its pixels.
+    void applyGamma(present::PixelRect viewport, const std::vector<present::PixelRect>& regions);
 
     SdlTextures& textures_;
     SDL_Texture* base_ = nullptr;
-    int baseW_ = 0, baseH_ = 0;
+    int baseW_ = 0, baseH_ = 0;     // the texture's size
+    present::PixelRect baseShape_;  // the part of it the base was last composed in
     bool gammaOn_ = false;
     std::uint8_t curve_[256] = {};
     std::vector<std::uint32_t> frame_;
     SDL_Texture* curved_ = nullptr;
     int curvedW_ = 0, curvedH_ = 0;
+    bool unshown_ = false;  // a frame was drawn and not shown: the next one shows everything
 };
 
 }  // namespace qm::desktop

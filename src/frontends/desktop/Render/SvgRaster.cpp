@@ -69,17 +69,7 @@ bool unpremultiply(std::uint32_t* pixels, int width, int height, int stride, std
 void compact(Raster& r) {
     r.fullWidth = r.width;
     r.fullHeight = r.height;
-    if (r.opaque) {
-        r.rgb.resize(r.pixels.size() * 3);
-        std::uint8_t* out = r.rgb.data();
-        for (std::uint32_t p : r.pixels) {
-            *out++ = static_cast<std::uint8_t>(p >> 16);
-            *out++ = static_cast<std::uint8_t>(p >> 8);
-            *out++ = static_cast<std::uint8_t>(p);
-        }
-        std::vector<std::uint32_t>().swap(r.pixels);
-        return;
-    }
+    if (r.opaque) return;
     int x0 = r.width, y0 = r.height, x1 = -1, y1 = -1;
     for (int y = 0; y < r.height; ++y) {
         const std::uint32_t* row = r.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width);

@@ -257,21 +257,41 @@ mergeInto(LibraryManager.library, {
 
     qm_canvas_draw__deps: ["$QM"],
     qm_canvas_draw: function(itemsPtr, count, basePtr, baseCount, directPtr, directCount, useBase, rebuild,
-                             vx, vy, vw, vh, show) {
+                             dirtyPtr, dirtyCount, bx, by, bw, bh, vx, vy, vw, vh, show) {
         const items = HEAP32.subarray(itemsPtr >> 2, (itemsPtr >> 2) + count * 12);
         const base = HEAP32.subarray(basePtr >> 2, (basePtr >> 2) + baseCount);
         const direct = HEAP32.subarray(directPtr >> 2, (directPtr >> 2) + directCount);
+        const dirty = HEAP32.subarray(dirtyPtr >> 2, (dirtyPtr >> 2) + dirtyCount * 4);
         let flags = 0;
-        if (rebuild) {
-            if (!QM.base || QM.base.width !== vw || QM.base.height !== vh) QM.base = QM.makeCanvas(vw, vh);
+        // The base's canvas lies at (bx, by) in the viewport, bw x bh of it in use; it only
+        // grows, so a panorama and a still screen share one.
+        if (useBase && rebuild) {
+            if (!QM.base || QM.base.width < bw || QM.base.height < bh) {
+                QM.base = QM.makeCanvas(Math.max(bw, QM.base ? QM.base.width : 0),
+                                        Math.max(bh, QM.base ? QM.base.height : 0));
+            }
+            QM.baseW = bw;
+            QM.baseH = bh;
+        }
+        const baseReady = QM.base && QM.baseW === bw && QM.baseH === bh;
+        if (useBase && baseReady && (rebuild || dirtyCount > 0)) {
             const ctx = QM.base.getContext("2d");
             ctx.globalAlpha = 1;
             ctx.fillStyle = "#000";
-            ctx.fillRect(0, 0, vw, vh);
-            for (const i of base) QM.drawItem(ctx, items, i);
+            const parts = rebuild ? [[0, 0, bw, bh]] : [];
+            for (let d = 0; !rebuild && d < dirtyCount; d++) parts.push(dirty.subarray(4 * d, 4 * d + 4));
+            for (const part of parts) {
+                ctx.save();
+                ctx.beginPath();
+                ctx.rect(part[0], part[1], part[2], part[3]);
+                ctx.clip();
+                ctx.fillRect(part[0], part[1], part[2], part[3]);
+                ctx.translate(-bx, -by);
+                for (const i of base) QM.drawItem(ctx, items, i);
+                ctx.restore();
+            }
             flags |= 1;
         }
-        const baseReady = QM.base && QM.base.width === vw && QM.base.height === vh;
         if (useBase && !baseReady) flags |= 2;
         const canvas = Module.canvas;
         const ctx = canvas.getContext("2d", {alpha: false});
@@ -285,7 +305,7 @@ mergeInto(LibraryManager.library, {
         ctx.clip();
         ctx.translate(vx, vy);
         if (useBase && baseReady) {
-            ctx.drawImage(QM.base, 0, 0);
+            ctx.drawImage(QM.base, 0, 0, bw, bh, bx, by, bw, bh);
             for (const i of direct) QM.drawItem(ctx, items, i);
         } else if (useBase) {
             for (let i = 0; i < count; i++) QM.drawItem(ctx, items, i);
