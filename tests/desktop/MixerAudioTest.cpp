@@ -151,6 +151,36 @@ TEST_F(Mixer, mixesAt44100HzSoTheFrontEndsSoundsAreNeverDownSampledAndTheGamesSt
     std::filesystem::remove_all(tones.dir);
 }
 
+TEST_F(Mixer, playsTheRecordingBehindTheClipSoACallSpeaksThePlayersLanguage) {
+    class Voices : public FileResources {
+    public:
+        using FileResources::FileResources;
+        std::filesystem::path dir;
+        std::filesystem::path soundFile(std::string_view path) const override {
+            if (path == "calls/uk/call") return dir / "uk.wav";
+            if (path == "calls/call") return "/nonexistent/call.wav";  // only the variant exists
+            return FileResources::soundFile(path);
+        }
+    };
+    Voices voices{defaultAssetRoots()};
+    voices.dir = std::filesystem::temp_directory_path() / ("qm-voices-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(voices.dir);
+    writeTone(voices.dir / "uk.wav", 44100);
+    audio.reset();
+    audio = std::make_unique<MixerAudio>(voices, err);
+    PlayRecord r;
+    r.kind = PlayKind::OneShot;
+    r.clip = "calls/call";
+    r.source = "calls/uk/call";
+    r.playerId = 1;
+    r.heard = true;
+    audio->play(r, AudioBus::Effects);
+    EXPECT_EQ(audio->voicesOf(1), 1);
+    EXPECT_EQ(err.str(), "");
+    audio.reset();
+    std::filesystem::remove_all(voices.dir);
+}
+
 TEST_F(Mixer, aMissingOrBrokenSoundPlaysNothingAndIsToldOnce) {
     class Broken : public FileResources {
     public:

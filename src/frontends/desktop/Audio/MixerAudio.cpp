@@ -147,7 +147,8 @@ void MixerAudio::play(const PlayRecord& record, AudioBus bus) {
         return;
     }
     if (record.clip.empty()) return;
-    Mix_Chunk* c = chunk(record.clip);
+    // The recording behind the clip: a call in the player's language, not the clip's own.
+    Mix_Chunk* c = chunk(record.source.empty() ? record.clip : record.source);
     if (!c) return;
     const float volume = record.player && record.player->audio() ? record.player->audio()->volume : 1.0f;
     if (record.kind == PlayKind::Play) {
