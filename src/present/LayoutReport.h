@@ -19,8 +19,8 @@ struct LayoutItem {
     enum class Kind : std::uint8_t { Picture, Text, Fill };
 
     Kind kind = Kind::Fill;
-    // A scene item: its object's path from the scene root. A layer's own item: the name of
-    // its part ("options/close").
+    // A scene item: its object's path from the scene root. A layer's own item: its layer
+    // and the part's name ("options/close/text").
     std::string path;
     std::string layer = kSceneLayer;
     int drawLayer = 0;     // a scene item: the engine's drawing layer of its object
