@@ -369,6 +369,22 @@ def theMenusLanguageChoiceSurvivesAReload(browser, server):
                      "the menu in the chosen language")
 
 
+def theProgressRecordSurvivesAReloadAndADamagedOneIsNone(browser, server):
+    """The front end's record of the player's progress, kept in localStorage beside the
+    settings, is on the menu after a reload; a damaged one reads as none."""
+    best = "quillmarsh.inspect().objects.find(o => o.name === 'BestEndless')"
+    start_game(browser, server)
+    browser.evaluate("localStorage.setItem('quillmarsh.progress.record', 's:won.1=easy\\nbestTime=98\\n')")
+    browser.send("Page.reload")
+    browser.wait_for(GAME_READY, "the game to start again")
+    browser.wait_for(f"({best} || {{}}).text?.includes('01:38')", "the best endless time on the menu")
+    browser.evaluate("localStorage.setItem('quillmarsh.progress.record', 's:bestTime=98\\nwon.1=sometimes\\n')")
+    browser.send("Page.reload")
+    browser.wait_for(GAME_READY, "the game to start again")
+    browser.wait_for(f"{best} !== undefined", "the menu")
+    check(browser.evaluate(f"{best}.text") == "", "a damaged record shows no best time")
+
+
 def aPhoneInPortraitIsAskedToTurn(browser, server):
     """Held upright, a phone shows the notice to turn it, in the player's language; turned
     to landscape, the game."""
@@ -430,7 +446,8 @@ def aScriptedRunEndsInThePageAsTheRunnerEndsIt(browser, server, sim):
 PAGE_TESTS = {f.__name__: f for f in (aScriptedRunEndsInThePageAsTheRunnerEndsIt, aPhoneInPortraitIsAskedToTurn, offlineAfterTheFirstVisit, deviceLanguageComesFromTheBrowser,
                                       settingsSurviveAReload, everySceneLoadsAndDraws,
                                       aTapOnTheDoorButtonClosesTheDoor, hiddenPagePausesTheNight,
-                                      theMenusLanguageChoiceSurvivesAReload)}
+                                      theMenusLanguageChoiceSurvivesAReload,
+                                      theProgressRecordSurvivesAReloadAndADamagedOneIsNone)}
 
 
 def run_gtest(browser, server, name):
