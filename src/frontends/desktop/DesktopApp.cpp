@@ -432,7 +432,10 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
 
 // --- Frames ---------------------------------------------------------------------------
 
-void DesktopApp::afterFrame(double dt, bool draw) { presenter_->afterFrame(dt, clock_, draw); }
+void DesktopApp::afterFrame(double dt, bool draw) {
+    audio_->update();
+    presenter_->afterFrame(dt, clock_, draw);
+}
 
 bool DesktopApp::step(double realSeconds) {
     runLater();

@@ -1,14 +1,18 @@
 // The desktop's speakers on SDL_mixer. Each audio player owns the mixer channels it
 // is sounding on: a one-shot takes a free channel, so copies overlap; play restarts the
 // player's own main voice (looping when the player loops); stop and a forgotten player
-// silence every voice of that player. Clips are WAV files found through Resources and
-// decoded once. Without an audio device the game runs silent and says so once.
+// silence every voice of that player. Clips are WAV files found through Resources, read
+// once and kept at their own rate; each voice converts its clip as it plays (ClipVoice).
+// Without an audio device the game runs silent and says so once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -20,21 +24,28 @@ struct Mix_Chunk;
 
 namespace qm::desktop {
 
+struct Clip;
+class ClipVoice;
+
 class MixerAudio : public present::AudioOut {
 public:
     enum class Open { Now, Later };
 
-    // Opens the mixer on the current SDL audio driver now, or on openDevice(): a device
-    // can take a tenth of a second to answer, which the first frame need not wait for.
-    // Until then the main voices asked for are kept and start when it opens; one-shots
-    // are let go. On failure the backend is silent.
+    // Opens the mixer on the current SDL audio driver now, or from openDevice() on: a
+    // device can take a tenth of a second to answer (or to fail), which no frame waits for,
+    // so it opens on a thread of its own and is taken up by a later call. Until then the
+    // main voices asked for are kept and start when it opens; one-shots are let go. On
+    // failure the backend is silent.
     MixerAudio(const Resources& resources, std::ostream& err, Open when = Open::Now);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
     void openDevice();
-    bool open() const { return open_; }
+    bool open() const { return state_ == State::Open; }
+    // Once a frame: takes up a device that has opened, and frees the channels of voices
+    // that have played out.
+    void update();
 
     void play(const PlayRecord& record, AudioBus bus) override;
     void forget(std::uint64_t playerId) override;
@@ -60,16 +71,31 @@ public:
     int mixRate() const;
 
 private:
-    Mix_Chunk* chunk(const std::string& clip);
-    int startVoice(Mix_Chunk* chunk, bool loop, int volume);
+    enum class State { Closed, Opening, Open, Silent };
+
+    // Opens the mixer; called on the opening thread, or at once. False with `error` set.
+    bool openMixer(std::string& error);
+    void adopt();
+    void opened();
+    std::shared_ptr<const Clip> clip(const std::string& name);
+    int startVoice(const std::shared_ptr<const Clip>& clip, bool loop, int volume);
+    void halt(int channel);
     void haltOwned(std::uint64_t playerId);
+    bool sounding(int channel) const;
     void preload(const std::vector<std::string>& clips);
     void keepOnly(const std::vector<std::string>& keep);
 
     const Resources& resources_;
     std::ostream& err_;
-    bool open_ = false;
-    bool tried_ = false;
+    State state_ = State::Closed;
+    std::thread opener_;
+    std::atomic<bool> openerDone_{false};
+    bool openerOk_ = false;
+    std::string openerError_;
+    int rate_ = 0, channelsOut_ = 0;
+    std::uint16_t format_ = 0;
+    Mix_Chunk* silence_ = nullptr;  // the loop every voice sounds over
+    std::vector<std::uint8_t> silenceSamples_;
     struct Waiting {
         PlayRecord record;
         AudioBus bus;
@@ -78,9 +104,10 @@ private:
     std::vector<std::string> toPreload_;
     bool ownsSubsystem_ = false;
     int channels_ = 0;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;
-    std::vector<std::string> unreadable_;          // told once each
+    std::unordered_map<std::string, std::shared_ptr<const Clip>> clips_;  // null: missing or broken
+    std::vector<std::string> unreadable_;                                 // told once each
     std::vector<std::uint64_t> owner_;             // per channel: the player that started its sound
+    std::vector<const ClipVoice*> voice_;          // per channel: what it plays, owned by the mixer
     std::unordered_map<std::uint64_t, int> main_;  // per player: the channel of its main voice
     struct Voice {
         float playerVolume = 1;
