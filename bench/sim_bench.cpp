@@ -1,28 +1,159 @@
-// The scenario runner on a whole quiet night: the custom night with every bird and the
-// toys switched off, 359 game seconds (12 AM to the victory at 6 AM on Normal) at 60
-// frames a second. In-process as the program plays it, with the trace as the program
-// writes it and with a snapshot in every frame, and as the built program itself,
-// process start and asset index included.
+// The scenario runner as one process per night, as the headless figures are kept:
+// - its start, `quillmarsh-sim --scene Night1 --until 0`, beside a bare `main` built and
+//   linked the same way (bench/bare_main.cpp), the two started in turn in the same run;
+// - a quiet story night, `--scene Night1 --until 400` (nobody at the controls), and a
+//   guarded one, `--scene Night7 --policy guard --until 400`, as ratios to real time.
+// Each process is timed from its spawn to its reaped exit; its CPU time (user and system)
+// is the child's own, from wait4. Figures are medians over the iterations.
+// Then a whole quiet custom night (every bird and the toys off, 359 game seconds at 60
+// frames a second) in-process as the program plays it, with the trace as the program
+// writes it and with a snapshot in every frame, and as the built program.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
-#include "play/Json.h"
+#include "BuiltAssets.h"
 #include "Options.h"
 #include "RunStore.h"
+#include "play/Json.h"
 #include "play/Runner.h"
 #include "play/Trace.h"
-#include "platform/engine/Resources.h"
 
 extern char** environ;
 
 namespace {
+
+// --- Processes -------------------------------------------------------------------------
+
+struct ProcessRun {
+    bool ok = false;  // started, and exited with status 0
+    double wall = 0;  // seconds from the spawn to the reaped exit
+    double cpu = 0;   // the child's user and system seconds
+};
+
+double monotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+// Runs the program with its standard output sent to /dev/null.
+ProcessRun runProcess(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ProcessRun run;
+    const double start = monotonicSeconds();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) return run;
+    }
+    run.wall = monotonicSeconds() - start;
+    run.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::vector<std::string> sim(std::vector<std::string> args) {
+    args.insert(args.begin(), QM_SIM);
+    return args;
+}
+
+// The runner's start beside the floor: iteration i starts both, the bare program first
+// in every other one, so that a change in the machine's load falls on both alike. The
+// time of an iteration is the runner's.
+void BM_SimStartBesideBareMain(benchmark::State& state) {
+    const std::vector<std::string> runner = sim({"--scene", "Night1", "--until", "0"});
+    const std::vector<std::string> bare = {QM_BARE_MAIN};
+    std::vector<double> simWall, simCpu, bareWall, bareCpu;
+    bool bareFirst = false;
+    for (auto _ : state) {
+        ProcessRun b, s;
+        if (bareFirst) {
+            b = runProcess(bare);
+            s = runProcess(runner);
+        } else {
+            s = runProcess(runner);
+            b = runProcess(bare);
+        }
+        bareFirst = !bareFirst;
+        if (!b.ok || !s.ok) {
+            state.SkipWithError(!s.ok ? "quillmarsh-sim did not run" : "bare-main did not run");
+            return;
+        }
+        state.SetIterationTime(s.wall);
+        simWall.push_back(s.wall);
+        simCpu.push_back(s.cpu);
+        bareWall.push_back(b.wall);
+        bareCpu.push_back(b.cpu);
+    }
+    const double ms = 1e3;
+    state.counters["sim_ms"] = median(simWall) * ms;
+    state.counters["bare_ms"] = median(bareWall) * ms;
+    state.counters["ratio"] = median(simWall) / median(bareWall);
+    state.counters["sim_cpu_ms"] = median(simCpu) * ms;
+    state.counters["bare_cpu_ms"] = median(bareCpu) * ms;
+    state.counters["cpu_ratio"] = median(simCpu) / median(bareCpu);
+}
+
+// One night as one process; x_realtime is the game seconds played (400) per second of
+// the median process's wall time, x_realtime_cpu the same per second of its CPU time.
+void nightProcess(benchmark::State& state, const std::vector<std::string>& args) {
+    constexpr double kUntil = 400;
+    const std::vector<std::string> night = sim(args);
+    std::vector<double> wall, cpu;
+    for (auto _ : state) {
+        const ProcessRun run = runProcess(night);
+        if (!run.ok) {
+            state.SkipWithError("quillmarsh-sim did not run");
+            return;
+        }
+        state.SetIterationTime(run.wall);
+        wall.push_back(run.wall);
+        cpu.push_back(run.cpu);
+    }
+    state.counters["wall_ms"] = median(wall) * 1e3;
+    state.counters["cpu_ms"] = median(cpu) * 1e3;
+    state.counters["x_realtime"] = kUntil / median(wall);
+    state.counters["x_realtime_cpu"] = kUntil / median(cpu);
+}
+
+void BM_QuietStoryNightProcess(benchmark::State& state) {
+    nightProcess(state, {"--scene", "Night1", "--until", "400"});
+}
+
+void BM_GuardedStoryNightProcess(benchmark::State& state) {
+    nightProcess(state, {"--scene", "Night7", "--policy", "guard", "--until", "400"});
+}
+
+// --- The quiet custom night ------------------------------------------------------------
 
 constexpr double kNight = 359;  // game seconds from the first minute to 6 AM on Normal
 
@@ -51,7 +182,7 @@ qm::sim::Options quietNight(bool snapshotEveryFrame) {
     return options;
 }
 
-// One whole night as the program plays it: asset index, store, engine, scene, frames,
+// One whole night as the program plays it: resources, store, engine, scene, frames,
 // trace (counted, then dropped).
 void playQuietNight(benchmark::State& state, bool snapshotEveryFrame) {
     const qm::sim::Options options = quietNight(snapshotEveryFrame);
@@ -62,7 +193,7 @@ void playQuietNight(benchmark::State& state, bool snapshotEveryFrame) {
     std::size_t bytes = 0;
     std::size_t lines = 0;
     for (auto _ : state) {
-        qm::FileResources resources(qm::defaultAssetRoots());
+        const auto resources = qm::sim::runResources();
         std::string error;
         auto store = qm::sim::openRunStore(options, error);
         qm::play::Trace trace([&bytes](std::string_view text) {
@@ -70,7 +201,7 @@ void playQuietNight(benchmark::State& state, bool snapshotEveryFrame) {
             return true;
         });
         {
-            qm::play::Runner runner(options, resources, *store, trace);
+            qm::play::Runner runner(options, *resources, *store, trace);
             runner.run();
         }
         lines = trace.lines();
@@ -88,30 +219,25 @@ void BM_QuietNightSnapshotEveryFrame(benchmark::State& state) { playQuietNight(s
 
 // The same night as one run of the built program, its trace sent to /dev/null.
 void BM_QuietNightProcess(benchmark::State& state) {
-    std::vector<std::string> args = {QM_SIM};
-    args.insert(args.end(), quietNightArgs().begin(), quietNightArgs().end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const std::vector<std::string> night = sim(quietNightArgs());
+    std::vector<double> wall;
     for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        if (spawned != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const ProcessRun run = runProcess(night);
+        if (!run.ok) {
             state.SkipWithError("quillmarsh-sim did not run");
-            break;
+            return;
         }
+        state.SetIterationTime(run.wall);
+        wall.push_back(run.wall);
     }
-    state.counters["x_realtime"] =
-        benchmark::Counter(kNight * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = kNight / median(wall);
 }
 
 }  // namespace
 
+BENCHMARK(BM_SimStartBesideBareMain)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_QuietStoryNightProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GuardedStoryNightProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_QuietNight)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuietNightSnapshotEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuietNightProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuietNightProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
