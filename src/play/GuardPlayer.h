@@ -4,6 +4,9 @@
 // shuts the right door when it hears Polly run, and recharges whenever it can.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "play/Player.h"
 
 namespace qm::play {
@@ -28,14 +31,36 @@ private:
         bool shut = false;
         double recheckAt = 0;
     };
+    // What it keeps an eye on, found by path when the scene starts and again only when
+    // objects are added to it, so that a frame reads pointers and allocates nothing.
+    // Each is null where the scene has no such object.
+    struct Sight {
+        const SceneObject* root = nullptr;
+        std::uint64_t structure = 0;
+        SceneObject* doorButton[2] = {};
+        SceneObject* lightButton[2] = {};
+        SceneObject* door[2] = {};
+        SceneObject* dark[2] = {};
+        std::vector<SceneObject*> inDoorway[2];  // the birds as they stand in each doorway
+        SceneObject* garryAtPantry = nullptr;
+        SceneObject* camMenu = nullptr;
+        SceneObject* doorButtons = nullptr;
+        SceneObject* charge = nullptr;
+        SceneObject* watchedCams[2] = {};  // 3-A, then 1-B
+        SceneObject* monitorButton = nullptr;
+    };
 
-    bool doorClosed(Engine& engine, Side side) const;
-    bool someoneInDoorway(Engine& engine, Side side) const;
+    void look(Engine& engine);
+    // Taps `target` (found at `path`), then looks again.
+    void press(Engine& engine, SceneObject* target, const char* path);
+    bool doorClosed(Side side) const;
+    bool someoneInDoorway(Side side) const;
     void setDoor(Engine& engine, Side side, bool closed);
     void setLight(Engine& engine, Side side, bool on);
     void watchCameras(Engine& engine, double now);
 
     GuardTimings t_;
+    Sight sight_;
     Door doors_[2];
     Side nextLook_ = Side::Left;
     double nextLookAt_ = 0.5;

@@ -24,7 +24,10 @@ bool isActive(const Engine& engine, std::string_view path) {
 }
 
 SceneObject* Player::tap(Engine& engine, std::string_view path) {
-    SceneObject* o = engine.root() ? engine.root()->find(path) : nullptr;
+    return tap(engine, engine.root() ? engine.root()->find(path) : nullptr, path);
+}
+
+SceneObject* Player::tap(Engine& engine, SceneObject* o, std::string_view path) {
     if (!o || !o->activeInHierarchy()) return nullptr;
     SceneObject* hit = engine.hitTest(o->screenRect().center());
     // The watcher hears of the tap first, so whatever the tap plays comes after it.

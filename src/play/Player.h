@@ -28,6 +28,8 @@ public:
 protected:
     // Taps the centre of the object at `path` if it is active; returns what received the tap.
     SceneObject* tap(Engine& engine, std::string_view path);
+    // The same for an object already found at `path` (null for none).
+    SceneObject* tap(Engine& engine, SceneObject* target, std::string_view path);
 };
 
 // "idle" (touches nothing) or "guard"; nullptr for any other name.

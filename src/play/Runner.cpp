@@ -230,11 +230,11 @@ void Runner::playerFrame() {
     // Like the script, the player cannot reach a game without focus or under an
     // advertisement; the sounds wait for it.
     if (!focus_ || adShown() || !engine_.root()) return;
-    // Swapped out: what the player's own taps play is heard by it in the next frame.
-    std::vector<PlayRecord> heard;
-    heard.swap(heard_);
+    // Handed over whole: what the player's own taps play is heard by it in the next frame.
+    std::swap(heard_, handed_);
+    heard_.clear();
     const double now = gameTimeOfNextFrame() - sceneStartTime_;
-    inNextFrame([&] { player_->beforeFrame(engine_, now, heard); });
+    inNextFrame([&] { player_->beforeFrame(engine_, now, handed_.records()); });
 }
 
 void Runner::writePlayerLine(std::string_view path, const SceneObject* hit) {
@@ -243,7 +243,8 @@ void Runner::writePlayerLine(std::string_view path, const SceneObject* hit) {
     line.key("tap").string(path);
     line.key("hit");
     if (hit) {
-        line.string(hit->path());
+        hit->writePath(pathText_);
+        line.string(pathText_);
     } else {
         line.null();
     }
@@ -346,7 +347,7 @@ void Runner::onPlay(const PlayRecord& record) {
     }
     line.key("heard").boolean(record.heard);
     trace_.endLine(line);
-    heard_.push_back(record);
+    heard_.add(record);
     if (onSound) onSound(record);
 }
 

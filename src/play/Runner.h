@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,12 +172,35 @@ private:
     std::optional<EndReason> ended_;
     std::optional<Drag> drag_;
 
-    // The automatic player of this scene, the sounds since it last played, and the
-    // game time at which the scene started (its clock counts from there).
+    // Sounds heard, kept in records that are written over rather than made anew, so
+    // that hearing a sound copies its names into strings that already have room.
+    class Heard {
+    public:
+        void add(const PlayRecord& record) {
+            if (count_ < slots_.size()) {
+                slots_[count_] = record;
+            } else {
+                slots_.push_back(record);
+            }
+            ++count_;
+        }
+        void clear() { count_ = 0; }
+        std::span<const PlayRecord> records() const { return {slots_.data(), count_}; }
+
+    private:
+        std::vector<PlayRecord> slots_;
+        std::size_t count_ = 0;
+    };
+
+    // The automatic player of this scene, the sounds since it last played (and those it
+    // is being handed), and the game time at which the scene started (its clock counts
+    // from there).
     std::string policy_;
     std::unique_ptr<Player> player_;
-    std::vector<PlayRecord> heard_;
+    Heard heard_;
+    Heard handed_;
     double sceneStartTime_ = 0;
+    std::string pathText_;  // the path of what a tap reached, for its line
 };
 
 }  // namespace qm::play

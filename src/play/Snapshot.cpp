@@ -282,11 +282,15 @@ void customPanelShown(const SceneView& v, JsonWriter& out) {
 void language(const SceneView& v, JsonWriter& out) {
     // The game keeps its current language under "Language" from its first start on;
     // read from the store, so that looking never makes the first-start choice itself.
-    if (v.store->hasKey(keys::kLanguage)) {
-        out.string(v.store->getString(keys::kLanguage, ""));
-    } else {
-        out.null();
-    }
+    // A value of another type reads as the empty text, as getString gives it.
+    bool found = false;
+    v.store->forEachEntry([&](std::string_view key, const StoredValue& value) {
+        if (found || key != keys::kLanguage) return;
+        found = true;
+        const auto* text = std::get_if<std::string>(&value);
+        out.string(text ? std::string_view(*text) : std::string_view());
+    });
+    if (!found) out.null();
 }
 void difficulty(const SceneView&, JsonWriter& out) {
     // What the next night is played on: the menu's choice, or --difficulty.
@@ -333,16 +337,16 @@ void clipboard(const SceneView& v, JsonWriter& out) {
 
 void store(const SceneView& v, JsonWriter& out) {
     out.beginObject();
-    for (const StoredEntry& entry : v.store->entries()) {
-        out.key(entry.key);
-        if (const auto* i = std::get_if<std::int32_t>(&entry.value)) {
+    v.store->forEachEntry([&out](std::string_view key, const StoredValue& value) {
+        out.key(key);
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
             out.integer(*i);
-        } else if (const auto* f = std::get_if<float>(&entry.value)) {
+        } else if (const auto* f = std::get_if<float>(&value)) {
             out.real(*f);
         } else {
-            out.string(std::get<std::string>(entry.value));
+            out.string(std::get<std::string>(value));
         }
-    }
+    });
     out.endObject();
 }
 

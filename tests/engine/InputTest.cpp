@@ -246,5 +246,48 @@ TEST(Input, aTapReachesAWorldSpaceObjectWhereTheCameraShowsIt) {
     EXPECT_FLOAT_EQ(hud.w, 10);
 }
 
+TEST(Input, aTapReachesTheTopmostTakerOfTheDrawingOrderInAnyScene) {
+    // Random scenes of nested, overlapping objects on mixed layers, some hidden, some
+    // taking taps: the object a tap reaches is always the last one in drawing order that
+    // takes taps there.
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        Harness h;
+        h.engine.random().reseed(seed);
+        h.engine.addScene("Scene", [](SceneObject& root, Engine& engine) {
+            Random& random = engine.random();
+            std::vector<SceneObject*> placed{&root};
+            for (int i = 0; i < 60; ++i) {
+                SceneObject& parent =
+                    *placed[static_cast<std::size_t>(random.rangeInt(0, static_cast<int>(placed.size())))];
+                SceneObject& o = parent.addChild("o" + std::to_string(i));
+                o.position = {static_cast<float>(random.rangeInt(-100, 900)),
+                              static_cast<float>(random.rangeInt(-100, 500)), 0};
+                o.size = {static_cast<float>(random.rangeInt(0, 600)), static_cast<float>(random.rangeInt(0, 400))};
+                if (random.rangeInt(0, 3) == 0) o.layer = random.rangeInt(-1, 3);
+                switch (random.rangeInt(0, 4)) {
+                case 0: o.addButton(); break;
+                case 1: o.blocksTaps = true; break;
+                case 2: o.addPicture(); break;
+                default: break;
+                }
+                if (random.rangeInt(0, 6) == 0) o.hide();
+                placed.push_back(&o);
+            }
+        });
+        ASSERT_TRUE(h.driver.start("Scene"));
+        const std::vector<SceneObject*> order = h.engine.drawOrder();
+        for (int k = 0; k < 100; ++k) {
+            const Vec2 p{static_cast<float>(h.engine.random().rangeInt(0, 1400)),
+                         static_cast<float>(h.engine.random().rangeInt(0, 900))};
+            SceneObject* topmost = nullptr;
+            for (auto it = order.rbegin(); it != order.rend() && !topmost; ++it) {
+                if ((*it)->takesTaps() && (*it)->screenRect().contains(p)) topmost = *it;
+            }
+            EXPECT_EQ(h.engine.hitTest(p), topmost) << p.x << "," << p.y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qm::test

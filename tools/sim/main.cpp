@@ -5,6 +5,7 @@
 // written or a balance process failed.
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,14 @@
 #include "scenes/GameScenes.h"
 
 namespace {
+
+// The sanitizers' builds take every run apart before the end, so that the leak check
+// still sees whatever a run would leave behind.
+#ifdef QM_SIM_FREE_AT_EXIT
+constexpr bool kFreeAtExit = true;
+#else
+constexpr bool kFreeAtExit = false;
+#endif
 
 int refuse(const std::string& why) {
     std::fprintf(stderr, "quillmarsh-sim: %s\n", why.c_str());
@@ -92,9 +101,14 @@ int main(int argc, char** argv) {
     static char outBuffer[1 << 16];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     qm::play::Trace trace(stdout);
-    {
-        qm::play::Runner runner(options, *resources, *store, trace);
-        runner.run();
+    auto runner = std::make_unique<qm::play::Runner>(options, *resources, *store, trace);
+    runner->run();
+    if (kFreeAtExit) {
+        runner.reset();
+    } else {
+        // The process ends now and the system takes back all of the run at once; taking
+        // the scene and the engine apart first would only cost time.
+        (void)runner.release();
     }
     if (!trace.flush() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "quillmarsh-sim: cannot write the trace to standard output\n");

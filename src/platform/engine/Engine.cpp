@@ -1,7 +1,8 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
+#include <ostream>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
@@ -9,8 +10,7 @@
 
 namespace qm {
 
-Engine::Engine(Resources& resources, Services services)
-    : resources_(resources), services_(services), err_(&std::cerr) {}
+Engine::Engine(Resources& resources, Services services) : resources_(resources), services_(services) {}
 
 Engine::~Engine() {
     scheduler_.destroyAll();
@@ -40,10 +40,21 @@ const std::string& Engine::activeSceneName() const {
     return activeIndex_ < 0 ? kNone : sceneNames_[static_cast<std::size_t>(activeIndex_)];
 }
 
+void Engine::reportError(const std::string& line) const {
+    // Standard error unless a stream was set; the C stream, so that a program that never
+    // writes to a C++ stream never has to set them up.
+    if (err_) {
+        *err_ << line;
+    } else {
+        std::fputs(line.c_str(), stderr);
+    }
+}
+
 bool Engine::loadScene(std::string_view name) {
     const int index = sceneIndex(name);
     if (index < 0) {
-        *err_ << "quillmarsh: there is no scene named \"" << name << "\"; staying in \"" << activeSceneName() << "\"\n";
+        reportError("quillmarsh: there is no scene named \"" + std::string(name) + "\"; staying in \"" +
+                    activeSceneName() + "\"\n");
         if (onSceneRefused) onSceneRefused(std::string(name));
         return false;
     }
@@ -54,7 +65,7 @@ bool Engine::loadScene(std::string_view name) {
 bool Engine::startScene(std::string_view name) {
     const int index = sceneIndex(name);
     if (index < 0) {
-        *err_ << "quillmarsh: there is no scene named \"" << name << "\"\n";
+        reportError("quillmarsh: there is no scene named \"" + std::string(name) + "\"\n");
         if (onSceneRefused) onSceneRefused(std::string(name));
         return false;
     }
@@ -75,6 +86,7 @@ void Engine::switchScene(std::size_t index) {
     if (onSceneLoading) onSceneLoading(sceneNames_[index], activeIndex_);
     scheduler_.setFrameTime(time_);
     root_ = std::make_unique<SceneObject>(*this, nullptr, sceneNames_[index]);
+    structureChanged();
     building_ = true;
     if (inputObserver_) inputObserver_->sceneBuilding(static_cast<int>(index));
     builders_[index](*root_, *this);
@@ -107,6 +119,11 @@ void Engine::switchScene(std::size_t index) {
         for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(&o->childAt(i));
     }
     if (onSceneStarted) onSceneStarted(sceneNames_[index], activeIndex_);
+}
+
+void Engine::structureChanged() {
+    scriptsDirty_ = true;
+    ++structureVersion_;
 }
 
 void Engine::collectScripts() {
@@ -325,13 +342,34 @@ std::vector<SceneObject*> Engine::drawOrder() const {
     return out;
 }
 
-SceneObject* Engine::hitTest(Vec2 screen) const {
-    const std::vector<SceneObject*> order = drawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        SceneObject* o = *it;
-        if (o->takesTaps() && o->screenRect().contains(screen)) return o;
+namespace {
+
+// The topmost of drawOrder() that takes taps at `screen`, found in one walk in scene
+// order without building the order: a later object lies over an earlier one on the same
+// or a lower layer.
+struct HitSearch {
+    Vec2 screen;
+    SceneObject* best = nullptr;
+    int bestLayer = 0;
+
+    void visit(SceneObject& o, int inheritedLayer) {
+        if (!o.activeInHierarchy()) return;
+        const int layer = o.layer ? *o.layer : inheritedLayer;
+        if ((!best || layer >= bestLayer) && o.takesTaps() && o.screenRect().contains(screen)) {
+            best = &o;
+            bestLayer = layer;
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i) visit(o.childAt(i), layer);
     }
-    return nullptr;
+};
+
+}  // namespace
+
+SceneObject* Engine::hitTest(Vec2 screen) const {
+    if (!root_) return nullptr;
+    HitSearch search{screen};
+    search.visit(*root_, 0);
+    return search.best;
 }
 
 SceneObject* Engine::tapAt(Vec2 screen) {

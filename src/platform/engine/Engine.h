@@ -151,8 +151,8 @@ public:
     void setAudioBackend(AudioBackend* backend) { backend_ = backend; }
     AudioObserver* audioObserver() const { return observer_; }
     AudioBackend* audioBackend() const { return backend_; }
+    // Where refusals go; standard error until set.
     void setErrorStream(std::ostream& err) { err_ = &err; }
-    std::ostream& errorStream() const { return *err_; }
 
     // A clip or picture by resource path; empty when missing.
     AudioClip loadClip(std::string_view path) const;
@@ -172,7 +172,10 @@ public:
     // Scene objects call these as they change; not for scripts.
     void objectActivated(std::vector<SceneObject*>& activated);
     void objectDeactivated(SceneObject& object);
-    void structureChanged() { scriptsDirty_ = true; }
+    void structureChanged();
+    // Changes whenever an object is added to any scene, the next scene's first included:
+    // what a caller found by path stays found until it changes.
+    std::uint64_t structureVersion() const { return structureVersion_; }
     void scriptAttached(Script& script);
 
 private:
@@ -186,6 +189,7 @@ private:
     void runPendingStarts();
     void collectScripts();
     void handleInput();
+    void reportError(const std::string& line) const;
 
     Resources& resources_;
     Services services_;
@@ -200,6 +204,7 @@ private:
     std::optional<std::size_t> pendingScene_;
     std::vector<Script*> scripts_;  // every script of the scene, in scene order
     bool scriptsDirty_ = true;
+    std::uint64_t structureVersion_ = 0;
     std::vector<Script*> pendingStarts_;
     std::vector<Script*> updateList_;  // this frame's copy of scripts_
     std::vector<InputEvent> input_;
@@ -211,7 +216,7 @@ private:
     bool frameStarted_ = false;
     AudioObserver* observer_ = nullptr;
     AudioBackend* backend_ = nullptr;
-    std::ostream* err_;
+    std::ostream* err_ = nullptr;
     OrthoCamera* mainCamera_ = nullptr;
     bool devEnvironment_ = false;
     InputObserver* inputObserver_ = nullptr;

@@ -69,6 +69,18 @@ std::string SceneObject::path() const {
     return up.empty() ? name_ : up + "/" + name_;
 }
 
+void SceneObject::writePath(std::string& out) const {
+    out.clear();
+    appendPath(out);
+}
+
+void SceneObject::appendPath(std::string& out) const {
+    if (!parent_) return;
+    parent_->appendPath(out);
+    if (!out.empty()) out += '/';
+    out += name_;
+}
+
 Vec3 SceneObject::worldPosition() const { return parent_ ? parent_->worldPosition() + position : position; }
 
 int SceneObject::effectiveLayer() const {

@@ -74,6 +74,8 @@ public:
     SceneObject* find(std::string_view path) const;
     // "Office/camMenu/1-A", from the scene root (whose name is left out).
     std::string path() const;
+    // The same path, written over `out` in the room it already has.
+    void writePath(std::string& out) const;
 
     // Layout: the local position of the top-left corner (z for depth), and a size.
     Vec3 position;
@@ -156,6 +158,7 @@ private:
     void becameActive(std::vector<SceneObject*>& activated);
     void becameInactive();
     void refreshActive(bool parentActive, std::vector<SceneObject*>& activated);
+    void appendPath(std::string& out) const;
 
     Engine& engine_;
     SceneObject* parent_;

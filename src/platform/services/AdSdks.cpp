@@ -177,9 +177,12 @@ std::vector<BannerAnchor> OfflineAdUnitSdk::bannersShown() const {
 }
 
 std::optional<BannerAnchor> OfflineAdUnitSdk::banner() const {
-    const std::vector<BannerAnchor> shown = bannersShown();
-    if (shown.empty()) return std::nullopt;
-    return shown.back();
+    // The last one shown of bannersShown(), without making the list (a trace may ask
+    // in every frame).
+    for (auto it = banners_.rbegin(); it != banners_.rend(); ++it) {
+        if ((*it)->info().state == BannerState::Showing) return (*it)->info().anchor;
+    }
+    return std::nullopt;
 }
 
 // --- OfflinePlacementSdk -----------------------------------------------------------------------

@@ -28,6 +28,9 @@ public:
 
     bool hasKey(std::string_view key) const override;
     std::vector<StoredEntry> entries() const override;
+    void forEachEntry(const std::function<void(std::string_view, const StoredValue&)>& visit) const override {
+        for (const auto& [key, value] : values_) visit(key, value);
+    }
     SaveState saveState() const override { return state_; }
 
     // The stored value of `key`, or null when there is none.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,6 +49,11 @@ public:
 
     // Every stored key with its value, sorted by key (for traces and tests).
     virtual std::vector<StoredEntry> entries() const = 0;
+    // The same entries handed to `visit` one by one, without copies where the store can
+    // (for a trace that shows the store in every frame).
+    virtual void forEachEntry(const std::function<void(std::string_view key, const StoredValue& value)>& visit) const {
+        for (const StoredEntry& entry : entries()) visit(entry.key, entry.value);
+    }
 
     virtual SaveState saveState() const { return SaveState::UpToDate; }
 };

@@ -81,6 +81,9 @@ public:
 
     bool hasKey(std::string_view key) const override;
     std::vector<StoredEntry> entries() const override;
+    void forEachEntry(const std::function<void(std::string_view, const StoredValue&)>& visit) const override {
+        values_.forEachEntry(visit);
+    }
     SaveState saveState() const override { return state_.load(); }
 
 private:
