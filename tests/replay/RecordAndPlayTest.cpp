@@ -128,6 +128,7 @@ struct Night {
     std::vector<std::string> menuTaps = {};  // from the menu into the night, by object path
     int frames = 30000;                      // the most the night is played for
     Ending ending = Ending::Left;            // left through its end screen's button, or stopped there
+    bool hands = true;                       // a player at the controls; else nobody
 };
 
 struct Played {
@@ -187,7 +188,7 @@ Played playLive(const Night& n, Resources& resources) {
                     break;
                 }
                 router.handle(present::keyEvent(InputEvent::Kind::KeyDown, Key::Escape));  // its button, the way back
-            } else if (!over) {
+            } else if (!over && n.hands) {
                 hands.act(router, engine);
             }
             if (nightFrames == n.frames) {
@@ -263,6 +264,11 @@ TEST_P(RecordAndPlay, theNightPlaysBackToTheSameStateAtEveryStepAndSendsNothing)
         EXPECT_TRUE(engine.activeSceneName() == n.scene || !n.menuTaps.empty());
     }
     EXPECT_FALSE(live.events.empty());  // the live night did send its events
+    if (!n.hands) {
+        // Won: the night's own write went to the replay's store in memory.
+        EXPECT_TRUE(watching.store().hasKey(keys::kMaxCompletedLevel));
+        EXPECT_NE(live.states.rbegin()->second.find("\"victoryShown\":true"), std::string::npos);
+    }
 }
 
 const Night kNights[] = {
@@ -282,6 +288,16 @@ const Night kNights[] = {
                   {std::string(keys::kToysHere), std::int32_t{0}}},
      .seed = 5},
     {.name = "endless_stopped_on_its_end_screen", .scene = "EndlessNight", .seed = 8, .ending = Ending::Stopped},
+    // Nobody in the building and nobody at the controls: won at 6 AM, and stored.
+    {.name = "custom_quiet_won_and_stored",
+     .scene = "CustomNightmare",
+     .difficulty = DifficultyLevel::Normal,
+     .settings = {{std::string(keys::kBertHere), std::int32_t{0}},
+                  {std::string(keys::kGarryHere), std::int32_t{0}},
+                  {std::string(keys::kPollyHere), std::int32_t{0}},
+                  {std::string(keys::kRonaldHere), std::int32_t{0}},
+                  {std::string(keys::kToysHere), std::int32_t{0}}},
+     .hands = false},
     {.name = "night2_normal_from_the_menu",
      .scene = "StartScene",
      .difficulty = DifficultyLevel::Easy,
