@@ -1,8 +1,9 @@
 // Lists the game's assets for the headless runner: every picture and sound found under
 // the asset folders, found exactly as FileResources finds them, written as a C++ source
-// of two sorted tables (path, file, length), so that the runner starts without reading a
-// folder.
+// of two tables (path, file, length) in the order ListedResources searches, so that the
+// runner starts without reading a folder.
 //   quillmarsh-assetlist OUTPUT.cpp ROOT...
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,8 +65,9 @@ int main(int argc, char** argv) {
     const fs::path output = argv[1];
     const std::vector<fs::path> roots(argv + 2, argv + argc);
     const qm::FileResources files(roots);
-    const std::vector<std::string> pictures = files.picturePaths();  // sorted
-    const std::vector<std::string> sounds = files.soundPaths();
+    std::vector<std::string> pictures = files.picturePaths();
+    std::vector<std::string> sounds = files.soundPaths();
+    for (auto* list : {&pictures, &sounds}) std::sort(list->begin(), list->end(), qm::ListedResources::listedBefore);
 
     const fs::path partial = output.string() + ".partial";
     {

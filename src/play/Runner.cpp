@@ -231,8 +231,12 @@ void Runner::playerFrame() {
     // advertisement; the sounds wait for it.
     if (!focus_ || adShown() || !engine_.root()) return;
     // Handed over whole: what the player's own taps play is heard by it in the next frame.
-    std::swap(heard_, handed_);
-    heard_.clear();
+    if (heard_.records().empty()) {
+        handed_.clear();
+    } else {
+        std::swap(heard_, handed_);
+        heard_.clear();
+    }
     const double now = gameTimeOfNextFrame() - sceneStartTime_;
     inNextFrame([&] { player_->beforeFrame(engine_, now, handed_.records()); });
 }

@@ -409,20 +409,30 @@ SceneView SceneView::of(const Engine& engine, const SettingsStore& settings, Run
     view.services = services;
     if (!engine.root()) return view;
     // Once per scene: the runner may look at the scripts' types, the game never does.
+    // Each field takes the first such script in scene order. A script is asked for the
+    // two families with classes of their own first, and for the rest only when it is in
+    // neither (the game's scripts derive from one class each).
     std::vector<const SceneObject*> stack{engine.root()};
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
-        if (!view.controller) view.controller = o->script<GameController>();
-        if (!view.night) view.night = o->script<NightController>();
-        if (!view.callText) view.callText = o->script<CallTextScript>();
-        if (!view.night1) view.night1 = o->script<Night1>();
-        if (!view.night3) view.night3 = o->script<Night3>();
-        if (!view.night5) view.night5 = o->script<Night5>();
-        if (!view.night6) view.night6 = o->script<Night6>();
-        if (!view.menu) view.menu = o->script<StartSceneController>();
-        if (!view.extras) view.extras = o->script<MenuExtras>();
-        if (!view.endless) view.endless = o->script<EndlessGameController>();
+        for (const auto& owned : o->scripts()) {
+            const Script* script = owned.get();
+            if (const auto* controller = dynamic_cast<const GameController*>(script)) {
+                if (!view.controller) view.controller = controller;
+                if (!view.endless) view.endless = dynamic_cast<const EndlessGameController*>(controller);
+            } else if (const auto* night = dynamic_cast<const NightController*>(script)) {
+                if (!view.night) view.night = night;
+                if (!view.night1) view.night1 = dynamic_cast<const Night1*>(night);
+                if (!view.night3) view.night3 = dynamic_cast<const Night3*>(night);
+                if (!view.night5) view.night5 = dynamic_cast<const Night5*>(night);
+                if (!view.night6) view.night6 = dynamic_cast<const Night6*>(night);
+            } else {
+                if (!view.callText) view.callText = dynamic_cast<const CallTextScript*>(script);
+                if (!view.menu) view.menu = dynamic_cast<const StartSceneController*>(script);
+                if (!view.extras) view.extras = dynamic_cast<const MenuExtras*>(script);
+            }
+        }
         for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(&o->childAt(i));
     }
     if (view.controller && view.controller->camMenu) view.whiteNoise = view.controller->camMenu->child("WhiteNoise");

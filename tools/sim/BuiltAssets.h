@@ -10,7 +10,7 @@
 
 namespace qm::sim {
 
-// The build's lists, sorted by path (made by quillmarsh-assetlist).
+// The build's lists, in ListedResources' order (made by quillmarsh-assetlist).
 std::span<const ListedAsset> builtPictures();
 std::span<const ListedAsset> builtSounds();
 

@@ -126,7 +126,7 @@ std::vector<std::string> FileResources::soundPaths() const {
 
 const ListedAsset* ListedResources::find(std::span<const ListedAsset> list, std::string_view path) {
     const auto it = std::lower_bound(list.begin(), list.end(), path,
-                                     [](const ListedAsset& a, std::string_view p) { return a.path < p; });
+                                     [](const ListedAsset& a, std::string_view p) { return listedBefore(a.path, p); });
     return it != list.end() && it->path == path ? &*it : nullptr;
 }
 

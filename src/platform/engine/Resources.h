@@ -83,11 +83,17 @@ struct ListedAsset {
     double length = 0;
 };
 
-// Answers from lists made when the program was built, sorted by path, instead of looking
-// at the asset folders: nothing on disk is touched until a backend opens a file. The
-// lists say exactly what a FileResources over the same folders would have found.
+// Answers from lists made when the program was built, sorted by listedBefore, instead of
+// looking at the asset folders: nothing on disk is touched until a backend opens a file.
+// The lists say exactly what a FileResources over the same folders would have found.
 class ListedResources : public Resources {
 public:
+    // The lists' order: shorter paths first, then by their bytes, so that most steps of a
+    // search compare two lengths and never the characters.
+    static bool listedBefore(std::string_view a, std::string_view b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+
     ListedResources(std::span<const ListedAsset> pictures, std::span<const ListedAsset> sounds)
         : pictures_(pictures), sounds_(sounds) {}
 

@@ -22,6 +22,7 @@ void CallbackQueue::post(double delaySeconds, std::function<void()> callback) {
 
 void CallbackQueue::pump(double now) {
     lastPump_ = now;
+    if (tasks_.empty()) return;  // most frames: nothing was posted
     // Only what was posted before this pump, so a callback that posts again (a retry
     // with no delay) cannot keep the pump going.
     std::vector<Task> due;
