@@ -23,31 +23,48 @@ bool shorterOrBefore(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// A language's rows sorted by key, built once on first use from its game table and its
-// front-end table; a lookup is a binary search over string views and allocates nothing.
+// A language's rows by key: its game table, then its front-end table, each sorted on the
+// first lookup that reaches it, so a run that only ever asks for game texts (a headless
+// night) never sorts the front end's. Once sorted, a lookup is a binary search over
+// string views and allocates nothing.
 class Localization::SortedTexts {
 public:
-    SortedTexts(std::span<const text::TextRow> game, std::span<const text::TextRow> frontEnd) {
-        rows_.reserve(game.size() + frontEnd.size());
-        rows_.insert(rows_.end(), game.begin(), game.end());
-        rows_.insert(rows_.end(), frontEnd.begin(), frontEnd.end());
-        // Stable, so that a key written twice by mistake answers with its first row: a
-        // game text is never hidden by a front-end one.
-        std::stable_sort(rows_.begin(), rows_.end(),
-                         [](const text::TextRow& a, const text::TextRow& b) { return shorterOrBefore(a.key, b.key); });
-    }
+    SortedTexts(std::span<const text::TextRow> game, std::span<const text::TextRow> frontEnd)
+        : parts_{Part{game}, Part{frontEnd}} {}
 
-    // The row's text, or nullptr when the table has no row for `key`.
+    // The row's text, or nullptr when neither table has a row for `key`; a game text is
+    // never hidden by a front-end one.
     const std::string_view* find(std::string_view key) const {
-        const auto it =
-            std::lower_bound(rows_.begin(), rows_.end(), key,
-                             [](const text::TextRow& row, std::string_view k) { return shorterOrBefore(row.key, k); });
-        if (it == rows_.end() || it->key != key) return nullptr;
-        return &it->text;
+        for (const Part& part : parts_) {
+            if (const std::string_view* found = part.find(key)) return found;
+        }
+        return nullptr;
     }
 
 private:
-    std::vector<text::TextRow> rows_;
+    struct Part {
+        std::span<const text::TextRow> source;
+        mutable std::vector<text::TextRow> rows = {};
+        mutable bool sorted = false;
+
+        const std::string_view* find(std::string_view key) const {
+            if (!sorted) {
+                rows.assign(source.begin(), source.end());
+                // Stable, so that a key written twice by mistake answers with its first row.
+                std::stable_sort(rows.begin(), rows.end(), [](const text::TextRow& a, const text::TextRow& b) {
+                    return shorterOrBefore(a.key, b.key);
+                });
+                sorted = true;
+            }
+            const auto it = std::lower_bound(
+                rows.begin(), rows.end(), key,
+                [](const text::TextRow& row, std::string_view k) { return shorterOrBefore(row.key, k); });
+            if (it == rows.end() || it->key != key) return nullptr;
+            return &it->text;
+        }
+    };
+
+    Part parts_[2];
 };
 
 const Localization::SortedTexts& Localization::textsOf(const qm::Language& language) {
