@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,6 +177,44 @@ TEST_P(RunnerRefusedStore, isLeftAloneWithNothingBesideIt) {
         EXPECT_EQ(readFile(file), bytes);
     }
     EXPECT_FALSE(fs::exists("/dev/null-journal"));
+}
+
+TEST(RunnerStore, aFileRefusedAfterItsUnfinishedWriteWasRolledBackSaysSo) {
+    // A file that is not the game's, in rollback-journal mode, left by a writer killed inside a
+    // transaction: SQLite must roll the journal back before the file can be judged, so
+    // the refusal may not claim the file was left untouched.
+    TempDir dir;
+    const fs::path file = dir.path() / "s.sqlite3";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = DELETE; CREATE TABLE t (v); INSERT INTO t VALUES (1);"
+                           "PRAGMA user_version = 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        sqlite3* child = nullptr;
+        sqlite3_open(file.c_str(), &child);
+        sqlite3_exec(child,
+                     "PRAGMA cache_size = 2; BEGIN IMMEDIATE;"
+                     "INSERT INTO t SELECT zeroblob(3000) FROM (SELECT 1 UNION SELECT 2 UNION SELECT 3);"
+                     "INSERT INTO t SELECT zeroblob(3000) FROM t; INSERT INTO t SELECT zeroblob(3000) FROM t;",
+                     nullptr, nullptr, nullptr);
+        _exit(sqlite3_get_autocommit(child) == 0 ? 0 : 1);  // killed inside the transaction
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(file.string() + "-journal"));
+
+    const SimResult r = runSim({"--scene", "Night1", "--until", "0", "--store", file.string()});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.err.find("not a settings database"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("rolled back"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("untouched"), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerRefusedStore, ::testing::ValuesIn(kRefused),

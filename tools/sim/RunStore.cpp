@@ -85,17 +85,24 @@ std::unique_ptr<SettingsStore> openFile(const fs::path& file, std::string& error
         error = where + ": is a directory";
         return nullptr;
     }
+    // A journal left by a writer killed mid-write is rolled back before the file can be
+    // judged, so a file refused after that was changed back to its last commit, not untouched.
+    const fs::path journal = file.string() + "-journal";
+    const bool hadJournal = fs::exists(journal, ec);
     SqliteStoreOptions options;
     options.report = reportLine;
     SqliteStore::OpenResult result = SqliteStore::open(file, options);
+    const std::string left = hadJournal && !fs::exists(journal, ec)
+                                 ? "; its unfinished write was rolled back, nothing else changed"
+                                 : "; left untouched";
     switch (result.status) {
     case SqliteStore::OpenStatus::Opened: return std::move(result.store);
     case SqliteStore::OpenStatus::Corrupt:
-        // Unlike the game, the runner leaves a file it cannot read exactly as it was.
-        error = where + ": not a settings database (" + result.reason + "); left untouched";
+        // Unlike the game, the runner leaves a file it cannot read as it was.
+        error = where + ": not a settings database (" + result.reason + ")" + left;
         break;
     case SqliteStore::OpenStatus::Newer:
-        error = where + ": written by a newer version of the game (" + result.reason + "); left untouched";
+        error = where + ": written by a newer version of the game (" + result.reason + ")" + left;
         break;
     case SqliteStore::OpenStatus::Unavailable: error = where + ": cannot be used (" + result.reason + ")"; break;
     }
