@@ -2,6 +2,8 @@
 // the frame as a PNG file of the asked size, never over something that is not a file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cairo.h>
 #include <unistd.h>
 
@@ -156,6 +158,9 @@ TEST_F(ScreenshotRun, refusesAnUnknownSceneABadScriptAndWritingOverADirectory) {
     request.scene = "StartScene";
     std::ofstream(dir / "bad.txt") << "later tap X\n";
     request.script = dir / "bad.txt";
+    EXPECT_EQ(shoot(request), 2);
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);  // refused, never waited on
+    request.script = dir / "pipe.txt";
     EXPECT_EQ(shoot(request), 2);
     request.script.clear();
     std::filesystem::create_directories(dir / "taken.png");

@@ -12,6 +12,7 @@
 
 #include "frontends/desktop/DesktopApp.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/files/ReadableFile.h"
 #include "platform/store/SettingsStore.h"
 #include "present/LayoutReport.h"
 #include "settings/Localization.h"
@@ -168,19 +169,14 @@ int takeScreenshot(Engine& engine, const Resources& resources, const CommandLine
                    std::ostream& err) {
     ScriptParse script;
     if (!request.script.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(request.script, ec)) {
-            err << "quillmarsh: --script " << request.script.string() << " is not a readable file\n";
+        // Read without waiting: a pipe or device in the script's place is refused, not waited on.
+        const FileContents text = readWholeFile(request.script, kMaxScriptBytes);
+        if (!text.bytes) {
+            err << "quillmarsh: --script " << request.script.string() << ": "
+                << (text.tooLarge ? std::string("over 1 MiB; that is not a script") : text.error) << "\n";
             return 2;
         }
-        if (std::filesystem::file_size(request.script, ec) > kMaxScriptBytes) {
-            err << "quillmarsh: --script " << request.script.string() << " is over 1 MiB; that is not a script\n";
-            return 2;
-        }
-        std::ifstream in(request.script);
-        std::stringstream text;
-        text << in.rdbuf();
-        script = parseScript(text.str());
+        script = parseScript(*text.bytes);
         if (!script.error.empty()) {
             err << "quillmarsh: " << request.script.string() << ", " << script.error << "\n";
             return 2;
