@@ -3,9 +3,10 @@
 // view dragged around, over and over until 6 AM. Prints the work time per frame (input,
 // the engine's frame, drawing, presenting; the loop's pacing left out) as percentiles,
 // the rasterisations and layouts per frame, and the process's peak memory.
-//   desktop_night_bench [--size WxH] [--night NAME] [--seconds S] [--display]
+//   desktop_night_bench [--size WxH] [--night NAME] [--seconds S] [--display] [--cache DIR]
 // --display opens a real window on $DISPLAY (presenting through X11) instead of SDL's
-// offscreen driver; sound stays off either way.
+// offscreen driver; sound stays off either way. --cache keeps the pictures drawn in DIR
+// (as the game keeps them in the player's cache folder); a second run finds them there.
 #include <SDL.h>
 #include <malloc.h>
 
@@ -65,12 +66,14 @@ int main(int argc, char** argv) {
     std::string night = "Night1";
     double seconds = 6 * 60 * 0.95;  // 12 AM to 6 AM on Easy
     bool display = false;
+    std::string cache;  // the pictures' cache on disk; none unless given
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--display")) display = true;
         else if (i + 1 >= argc) break;
         else if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (!std::strcmp(argv[i], "--night")) night = argv[++i];
         else if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--cache")) cache = argv[++i];
     }
     std::ostringstream quiet;
     qm::DesktopGame game(qm::PlayerFiles::Leave, quiet);
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     options.pictures = game.resources().picturePaths();
     options.hints = false;
     options.seed = 1;  // the same night every run
+    options.cacheDir = cache;
     DesktopApp app(game.engine(), game.resources(), options, quiet);
     if (!app.ok()) {
         std::cerr << app.error() << "\n";
@@ -100,8 +104,11 @@ int main(int argc, char** argv) {
     int rasterFrames = 0, layoutFrames = 0, rasterised = 0, laidOut = 0, maxRaster = 0, maxLayout = 0;
     int drawn = 0, composed = 0, restarts = 0, monitorFrames = 0;
     long maxLayoutFrame = 0;
+    const bool traceMemory = std::getenv("QM_TRACE_MEMORY") != nullptr;
+    if (traceMemory) std::printf("peak %.1f MB before the night\n", qm::bench::peakMegabytes());
     const double t0 = qm::bench::nowSeconds();
     game.engine().startScene(night);
+    if (traceMemory) std::printf("peak %.1f MB once it has started\n", qm::bench::peakMegabytes());
     const double firstLoad = qm::bench::nowSeconds() - t0;
     const double loadedMemory = qm::bench::residentMegabytes();
     const double dt = 1.0 / 60.0;
@@ -125,6 +132,13 @@ int main(int argc, char** argv) {
         }
         const double a = qm::bench::nowSeconds();
         app.step(dt);
+        if (traceMemory) {
+            static double lastPeak = 0;
+            if (const double peak = qm::bench::peakMegabytes(); peak > lastPeak + 1) {
+                std::printf("peak %.1f MB after frame %ld (%.2f s)%s\n", peak, k, k * dt, restart ? ", a restart" : "");
+                lastPeak = peak;
+            }
+        }
         const double spent = qm::bench::nowSeconds() - a;
         (restart ? starts : frames).push_back(spent * 1000);
         const auto& s = app.screen().lastFrame();

@@ -54,6 +54,14 @@ public:
     virtual std::vector<PictureDone> collect(Wait wait) = 0;
     // Requests not yet collected.
     virtual std::size_t inFlight() const = 0;
+    // The picture may be asked for later: make that request fast if the front end can (the
+    // desktop rasterises it into its cache on disk, when nothing else is to be done). Holds
+    // nothing and answers nothing; by default it does nothing.
+    virtual void prepare(const std::string& path, int width, int height) {
+        (void)path;
+        (void)width;
+        (void)height;
+    }
     // Nothing draws this raster any more; the backend may free it. Its handle is not reused.
     virtual void release(RasterHandle handle) = 0;
 };

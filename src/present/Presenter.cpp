@@ -120,6 +120,7 @@ Presenter::Presenter(Engine& engine, Backends backends, PresenterSetup setup, st
     options_.brightness = std::clamp(options_.brightness, 0, PlayerOptions::kMaxVolume);
     screen_ = std::make_unique<Screen>(backends_.pictures, backends_.texts, backends_.sink, err_);
     screen_->setCatalogue(setup_.pictures);
+    screen_->setBudget(setup_.pictureBudget);
     screen_->setReducedFlashing(options_.reducedFlashing);
     input_ = std::make_unique<InputRouter>(engine_, setup_.keys);
     progress_ = std::make_unique<ProgressBoard>(setup_.progress, backends_.progressKeeper);
@@ -185,7 +186,10 @@ void Presenter::sceneStarted() {
     SceneObject* root = engine_.root();
     if (!root) return;
     progress_->sceneStarted(*root);  // first: the texts it fills are laid out with the rest
-    screen_->sceneStarted(*root);
+    // The game's first frame, the home scene's, shows as soon as what it shows is drawn;
+    // what it may show next comes behind it.
+    const bool firstHome = scenesStarted_++ == 0 && engine_.activeSceneName() == engine_.homeScene();
+    screen_->sceneStarted(*root, firstHome ? Screen::Start::Quick : Screen::Start::Full);
     input_->sceneStarted();
     pauseLayer_->sceneStarted();
     scrollLayer_->sceneStarted();

@@ -41,6 +41,7 @@ struct Backends {
 
 struct PresenterSetup {
     std::vector<KeyBinding> keys;
+    PictureBudget pictureBudget;  // unlimited unless the front end sets it
     CaptionTable captions;
     std::vector<std::string> pictures;  // every picture path there is (see Screen::setCatalogue)
     HouseAds ads;
@@ -169,6 +170,7 @@ private:
     bool focused_ = true;      // game time runs
     std::optional<std::uint64_t> nightSeed_;
     double sceneStartedAt_ = 0;
+    int scenesStarted_ = 0;
     double gameTime_ = 0;  // of the last frame drawn
     SaveState saveState_ = SaveState::UpToDate;
     std::string notice_;

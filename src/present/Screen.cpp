@@ -23,6 +23,8 @@ constexpr int kResizeSettleFrames = 12;
 constexpr std::size_t kSmallFolder = 12;
 // Texts unused this long are dropped.
 constexpr std::uint64_t kTextKeepFrames = 300;
+// How often a budgeted screen looks again at what may show soon.
+constexpr std::uint64_t kRefetchFrames = 15;
 
 constexpr std::uint64_t kOverlayIds = 0xf000000000000000ull;
 enum OverlayPart : std::uint64_t {
@@ -94,22 +96,43 @@ Screen::~Screen() {
 
 // --- Rasters ------------------------------------------------------------------------
 
+std::size_t PictureBudget::bytes(const PixelRect& viewport) const {
+    if (base == SIZE_MAX) return SIZE_MAX;
+    return base + static_cast<std::size_t>(screens * 4.0 * static_cast<double>(viewport.area()));
+}
+
 void Screen::release(const RasterInfo& info, TextRaster* texts) {
     if (info.handle == kNoRaster) return;
-    if (texts) texts->release(info.handle);
-    else pictures_.release(info.handle);
+    if (texts) {
+        texts->release(info.handle);
+    } else {
+        pictures_.release(info.handle);
+        pictureBytes_ -= std::min(pictureBytes_, info.bytes);
+    }
     totals_.rasterBytes -= info.bytes;
 }
 
-void Screen::requestPicture(const PictureKey& key) {
+void Screen::requestPicture(const PictureKey& key, std::size_t estimate) {
     if (auto it = pictureCache_.find(key); it != pictureCache_.end()) {
         it->second.lastUsed = frame_;
         return;
     }
+    if (estimate == 0) {
+        auto known = knownBytes_.find(key);
+        estimate = known != knownBytes_.end() ? known->second : static_cast<std::size_t>(key.width) * key.height * 4;
+    }
     PictureEntry& entry = pictureCache_[key];
     entry.lastUsed = frame_;
+    entry.estimate = estimate;
+    pictureBytes_ += estimate;
     entry.ticket = pictures_.request(key.path, key.width, key.height);
     inFlight_[entry.ticket] = key;
+}
+
+void Screen::drop(std::unordered_map<PictureKey, PictureEntry, PictureKeyHash>::iterator it) {
+    if (it->second.state == State::Ready) release(it->second.info, nullptr);
+    if (it->second.state == State::Pending) pictureBytes_ -= std::min(pictureBytes_, it->second.estimate);
+    pictureCache_.erase(it);
 }
 
 void Screen::takeFinished(PictureRaster::Wait wait) {
@@ -126,6 +149,8 @@ void Screen::takeFinished(PictureRaster::Wait wait) {
             if (done.ok) pictures_.release(done.raster.handle);
             continue;
         }
+        pictureBytes_ -= std::min(pictureBytes_, it->second.estimate);
+        it->second.estimate = 0;
         if (!done.ok) {
             // A missing picture is the empty picture; a broken one is told once.
             if (!done.missing) {
@@ -139,8 +164,15 @@ void Screen::takeFinished(PictureRaster::Wait wait) {
         it->second.state = State::Ready;
         it->second.info = done.raster;
         totals_.rasterBytes += done.raster.bytes;
-        ++stats_.rasterised;
-        ++totals_.rasterised;
+        pictureBytes_ += done.raster.bytes;
+        knownBytes_[it->first] = done.raster.bytes;
+        if (it->second.ahead) {
+            ++stats_.prefetched;
+            ++totals_.prefetched;
+        } else {
+            ++stats_.rasterised;
+            ++totals_.rasterised;
+        }
     }
 }
 
@@ -156,6 +188,8 @@ std::optional<RasterInfo> Screen::picture(const SceneObject& owner, const std::s
         it = pictureCache_.find(key);
     }
     it->second.lastUsed = frame_;
+    it->second.ahead = false;  // it is needed now
+    it->second.rank = kShown;
     if (it->second.state == State::Ready) {
         auto shown = lastShown_.find(&owner);
         if (shown == lastShown_.end()) lastShown_.emplace(&owner, key);
@@ -213,8 +247,7 @@ bool Screen::pictureFailed(const std::string& path, int width, int height) const
 void Screen::evictUnused(std::uint64_t olderThan) {
     for (auto it = pictureCache_.begin(); it != pictureCache_.end();) {
         if (it->second.lastUsed < olderThan && it->second.state != State::Pending) {
-            if (it->second.state == State::Ready) release(it->second.info, nullptr);
-            it = pictureCache_.erase(it);
+            drop(it++);
         } else {
             ++it;
         }
@@ -240,34 +273,137 @@ void Screen::setCatalogue(std::vector<std::string> pictures) {
     }
 }
 
-void Screen::prefetch(const SceneObject& root) {
+std::vector<Screen::Wanted> Screen::wanted(const SceneObject& root) const {
     const float rs = rasterScale_;
+    // A folder's pictures that some object of the tree shows come at that object's size,
+    // not at every other one's.
+    std::unordered_map<std::string, int> shownBy;
     forEachObject(root, [&](const SceneObject& o) {
-        const Rect r = o.screenRect();
-        const Picture* p = o.picture();
-        if (!p || p->path.empty() || r.w <= 0 || r.h <= 0) return;
-        const int w = std::max(1, px(r.w * rs)), h = std::max(1, px(r.h * rs));
-        requestPicture({p->path, w, h});
-        const auto slash = p->path.rfind('/');
-        auto folder = folders_.find(slash == std::string::npos ? std::string() : p->path.substr(0, slash));
-        if (folder != folders_.end() && folder->second.size() <= kSmallFolder) {
-            for (const std::string& sibling : folder->second) requestPicture({sibling, w, h});
-        }
+        if (const Picture* p = o.picture(); p && !p->path.empty()) ++shownBy[p->path];
     });
+    std::vector<Wanted> out;
+    // `steps`: the hides (an object's own, a picture switched off) between the object and
+    // the screen.
+    auto walk = [&](auto& self, const SceneObject& o, int steps) -> void {
+        steps += o.visible() ? 0 : 1;
+        const Picture* p = o.picture();
+        const Rect r = o.screenRect();
+        if (p && !p->path.empty() && r.w > 0 && r.h > 0) {
+            const int w = std::max(1, px(r.w * rs)), h = std::max(1, px(r.h * rs));
+            const long long area = static_cast<long long>(w) * h;
+            // A dead face is drawn while hidden; a switched-off picture is switched on with
+            // what shows its object (the static over a camera when it is looked at).
+            const bool shown = p->deadWhenHidden || (steps == 0 && p->enabled);
+            const int rank = shown ? kShown : steps > 1 ? kLater : kSoon;
+            out.push_back({{p->path, w, h}, rank, area, o.childCount() > 0});
+            const auto slash = p->path.rfind('/');
+            auto folder = folders_.find(slash == std::string::npos ? std::string() : p->path.substr(0, slash));
+            if (rank <= kSoon && folder != folders_.end() && folder->second.size() <= kSmallFolder) {
+                // Pictures a script may switch this one to.
+                for (const std::string& sibling : folder->second) {
+                    if (sibling != p->path && !shownBy.count(sibling))
+                        out.push_back({{sibling, w, h}, kSoon, area, false});
+                }
+            }
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i) self(self, o.childAt(i), steps);
+    };
+    walk(walk, root, 0);
+    // Of what may show soon the small first, and of a size a panel (the monitor, its
+    // pictures under it) before a lone picture.
+    std::stable_sort(out.begin(), out.end(), [](const Wanted& a, const Wanted& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.area != b.area) return a.area < b.area;
+        return a.panel && !b.panel;
+    });
+    return out;
+}
+
+bool Screen::makeRoom(std::size_t bytes, int rank) {
+    const std::size_t budget = budgetBytes();
+    if (budget == SIZE_MAX || pictureBytes_ + bytes <= budget) return true;
+    // What is least likely to show goes first, and of that what was drawn longest ago;
+    // nothing drawn in this frame, nothing that shows now, nothing likelier than `rank`.
+    std::vector<decltype(pictureCache_)::iterator> candidates;
+    for (auto it = pictureCache_.begin(); it != pictureCache_.end(); ++it) {
+        const PictureEntry& e = it->second;
+        if (e.state == State::Ready && e.rank > rank && e.rank != kShown && e.lastUsed < frame_) {
+            candidates.push_back(it);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return a->second.rank != b->second.rank ? a->second.rank > b->second.rank
+                                                : a->second.lastUsed < b->second.lastUsed;
+    });
+    std::size_t freeable = 0;
+    for (const auto& it : candidates) freeable += it->second.info.bytes;
+    if (pictureBytes_ + bytes > budget + freeable) return false;
+    for (const auto& it : candidates) {
+        if (pictureBytes_ + bytes <= budget) break;
+        drop(it);
+    }
+    return true;
+}
+
+void Screen::fetch(const std::vector<Wanted>& wanted) {
+    std::unordered_map<PictureKey, int, PictureKeyHash> rankOf;
+    for (const Wanted& w : wanted) rankOf.try_emplace(w.key, w.rank);
+    for (auto& [key, entry] : pictureCache_) {
+        auto found = rankOf.find(key);
+        entry.rank = found == rankOf.end() ? kLater + 1 : found->second;  // not in the scene: the first to go
+    }
+    for (const Wanted& w : wanted) {
+        if (rankOf[w.key] != w.rank || pictureCache_.count(w.key)) continue;  // a likelier copy came first
+        auto known = knownBytes_.find(w.key);
+        const std::size_t estimate =
+            known != knownBytes_.end() ? known->second : static_cast<std::size_t>(w.key.width) * w.key.height * 4;
+        // What shows now is always asked for; the rest while the budget holds it, in order.
+        if (w.rank == kShown || makeRoom(estimate, w.rank)) {
+            requestPicture(w.key, estimate);
+            PictureEntry& entry = pictureCache_[w.key];
+            entry.rank = w.rank;
+            entry.ahead = w.rank != kShown;
+        } else {
+            pictures_.prepare(w.key.path, w.key.width, w.key.height);
+        }
+    }
+}
+
+void Screen::trimToBudget() {
+    const std::size_t budget = budgetBytes();
+    if (budget == SIZE_MAX || pictureBytes_ <= budget) return;
+    makeRoom(0, kShown);
+}
+
+void Screen::prefetch(const SceneObject& root, Start start) {
+    const float rs = rasterScale_;
+    const std::vector<Wanted> want = wanted(root);
+    fetch(want);
     // Texts are laid out here while the workers rasterise.
     std::vector<ShownText> texts;
     forEachObject(root, [&](const SceneObject& o) { textsOf(o, rs, *this, texts); });
     for (const ShownText& t : texts) text(t.key, t.boxWidth);
-    // Each raster is taken in as it arrives, so only a few are ever held twice.
-    finishInFlight();
+    // Each raster is taken in as it arrives, so only a few are ever held twice. A quick
+    // start shows as soon as what it shows is ready; the rest comes behind it.
+    if (start == Start::Quick) {
+        auto shownPending = [&] {
+            return std::any_of(inFlight_.begin(), inFlight_.end(), [&](const auto& flying) {
+                auto it = pictureCache_.find(flying.second);
+                return it != pictureCache_.end() && it->second.rank == kShown;
+            });
+        };
+        while (shownPending() && pictures_.inFlight() > 0) takeFinished(PictureRaster::Wait::ForOne);
+    } else {
+        finishInFlight();
+    }
 }
 
-void Screen::sceneStarted(const SceneObject& root) {
+void Screen::sceneStarted(const SceneObject& root, Start start) {
     ++frame_;
     drawer_.reset();
     compositor_.reset();
     lastShown_.clear();
-    prefetch(root);
+    prefetch(root, start);
     // What the old scene alone used goes now.
     evictUnused(frame_);
 }
@@ -508,6 +644,11 @@ bool Screen::draw(const SceneObject* root, const Overlay& overlay, double gameTi
     stats_ = {};
     updateOutput(root);
     takeFinished();
+    if (root && frame_ % kRefetchFrames == 0 && budgetBytes() != SIZE_MAX) {
+        // What may show soon has changed with the scene: ask for it within the budget, ahead.
+        fetch(wanted(*root));
+        trimToBudget();
+    }
     if (frame_ % 60 == 0 && frame_ > kTextKeepFrames) {
         // Texts that changed (a ticking clock) leave their old layouts behind; what the
         // scene still holds, shown or hidden, stays.

@@ -65,6 +65,7 @@ struct Overlay {
 
 struct FrameStats {
     int rasterised = 0;  // pictures rasterised for this frame (finished and taken in)
+    int prefetched = 0;  // pictures taken in ahead of need
     int laidOut = 0;     // text layouts made for this frame
     bool baseComposed = false;
     bool drawn = false;       // false: the frame looked like the last one and was skipped
@@ -76,11 +77,21 @@ struct FrameStats {
 
 struct RenderTotals {
     std::uint64_t rasterised = 0;
+    std::uint64_t prefetched = 0;
     std::uint64_t laidOut = 0;
     std::uint64_t baseComposed = 0;
     std::uint64_t framesDrawn = 0;
     std::uint64_t framesSkipped = 0;
     std::size_t rasterBytes = 0;  // held by the backend now
+};
+
+// How many bytes of pictures a screen holds at most: `base` plus `screens` viewports'
+// worth, four bytes a pixel. Beyond it the pictures least likely to show again soon go,
+// and what may show later is only prepared (PictureRaster::prepare). Unlimited unless set.
+struct PictureBudget {
+    std::size_t base = SIZE_MAX;
+    double screens = 0;
+    std::size_t bytes(const PixelRect& viewport) const;
 };
 
 class Screen : private RasterSource {
@@ -90,14 +101,21 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    // Every picture path there is. A picture in a small folder (a camera's rooms) comes
-    // with its siblings at the same size when a scene is prefetched, so a script that
+    // Every picture path there is. A picture in a small folder that no other object shows
+    // (a camera's rooms) comes with its siblings at the same size, so a script that
     // switches between them never waits for one.
     void setCatalogue(std::vector<std::string> pictures);
+    void setBudget(PictureBudget budget) { budget_ = budget; }
+    std::size_t budgetBytes() const { return budget_.bytes(letterbox_.viewport()); }
+    std::size_t pictureBytes() const { return pictureBytes_; }
 
-    // A scene has been built: forget the old one's animations and layers, and rasterise
-    // every picture and lay out every text the new one has, hidden ones included.
-    void sceneStarted(const SceneObject& root);
+    // How a scene's first frame waits: for every picture asked for, or (the game's first
+    // frame) only for what it shows, the rest arriving behind it.
+    enum class Start { Full, Quick };
+    // A scene has been built: forget the old one's animations and layers, lay out every
+    // text it has and rasterise its pictures, hidden ones included, most likely to show
+    // first, as many as the budget holds (the rest are prepared).
+    void sceneStarted(const SceneObject& root, Start start = Start::Full);
     // Plays the tagged animations on by `dt` seconds of game time.
     void advance(const SceneObject& root, double dt) { drawer_.advance(root, dt); }
     // The flicker and the softened pictures as gentle fades (an option); the game is unchanged.
@@ -133,11 +151,23 @@ private:
         std::size_t operator()(const PictureKey& k) const;
     };
     enum class State { Pending, Ready, Failed };
+    // How soon a picture may show: now, one step away (its object or a panel over it
+    // shown, the picture switched to or on), or further.
+    enum Rank : int { kShown, kSoon, kLater };
     struct PictureEntry {
         State state = State::Pending;
         RasterInfo info;
         std::uint64_t ticket = 0;
         std::uint64_t lastUsed = 0;
+        std::size_t estimate = 0;  // bytes, while pending
+        int rank = kLater;
+        bool ahead = false;  // asked for before anything showed it
+    };
+    struct Wanted {
+        PictureKey key;
+        int rank = kLater;
+        long long area = 0;
+        bool panel = false;  // its object holds others
     };
     struct TextEntry {
         std::optional<RasterInfo> info;  // none for a text with nothing to show
@@ -157,8 +187,16 @@ private:
     class Measuring;
 
     void updateOutput(const SceneObject* root);
-    void prefetch(const SceneObject& root);
-    void requestPicture(const PictureKey& key);
+    void prefetch(const SceneObject& root, Start start = Start::Full);
+    // Every picture of the tree by how soon it may show, the likeliest first.
+    std::vector<Wanted> wanted(const SceneObject& root) const;
+    // Asks for what the budget holds of `wanted`, in order, making room from what is less
+    // likely to show; prepares the rest. Nothing is waited for.
+    void fetch(const std::vector<Wanted>& wanted);
+    bool makeRoom(std::size_t bytes, int rank);
+    void trimToBudget();
+    void drop(std::unordered_map<PictureKey, PictureEntry, PictureKeyHash>::iterator it);
+    void requestPicture(const PictureKey& key, std::size_t estimate = 0);
     void takeFinished(PictureRaster::Wait wait = PictureRaster::Wait::No);
     void finishInFlight();
     void release(const RasterInfo& info, TextRaster* texts);
@@ -190,6 +228,9 @@ private:
     std::uint64_t frame_ = 0;
     FrameStats stats_;
     RenderTotals totals_;
+    PictureBudget budget_;
+    std::size_t pictureBytes_ = 0;                                            // held, and estimated for what is pending
+    std::unordered_map<PictureKey, std::size_t, PictureKeyHash> knownBytes_;  // what a picture took when held
 };
 
 }  // namespace qm::present

@@ -436,8 +436,14 @@ TEST_P(DrawnInParts, looksExactlyLikeTheFrameDrawnWhole) {
         rig.frame();
         const auto& stats = rig.app().screen().lastFrame();
         partial += stats.drawn && !stats.full;
-        // A picture arriving between the two would rightly change the frame.
-        if (frame % 23 != 11 || rig.app().screen().picturesInFlight() > 0) continue;
+        if (frame % 23 != 11) continue;
+        // A picture arriving between the two would rightly change the frame: what is on
+        // its way arrives first, and is drawn where it goes.
+        if (rig.app().screen().picturesInFlight() > 0) {
+            rig.app().screen().finishPending();
+            rig.frame();
+        }
+        if (rig.app().screen().picturesInFlight() > 0) continue;
         DesktopRig::Frame asDrawn;
         ASSERT_TRUE(rig.app().capture(asDrawn.pixels, asDrawn.width, asDrawn.height));
         rig.app().redraw();
@@ -464,7 +470,8 @@ INSTANTIATE_TEST_SUITE_P(Desktop, DrawnInParts,
                          });
 
 TEST(DesktopRendering, aScenesPicturesAreReadyBeforeItsFirstFrame) {
-    DesktopRig rig;
+    // With room for every picture, all of them are.
+    DesktopRig rig(nullptr, 1280, 720, false, 1, present::PictureBudget{});
     rig.start("Night1");
     const std::uint64_t afterStart = rig.app().screen().totals().rasterised;
     EXPECT_GT(afterStart, 0u);
@@ -476,6 +483,36 @@ TEST(DesktopRendering, aScenesPicturesAreReadyBeforeItsFirstFrame) {
         rig.frames(2);
     }
     EXPECT_EQ(rig.app().screen().totals().rasterised, afterStart);
+}
+
+// Within the window's budget a night holds what it shows and, before its first frame,
+// the monitor, every room and the static over them, so a camera switch never waits; what
+// shows later (an attack) is asked for when it shows and drawn once it arrives, and the
+// night holds no more than its budget beyond what it shows.
+TEST(DesktopRendering, withinItsBudgetANightHoldsTheMonitorAndEveryRoomAhead) {
+    DesktopRig rig;
+    rig.start("Night1");
+    // Straight from the first frame: the monitor, a room and the static over it at once.
+    rig.key(SDL_SCANCODE_SPACE);
+    const SDL_Scancode rooms[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
+                                  SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9};
+    for (SDL_Scancode k : rooms) {
+        const std::uint64_t before = rig.app().screen().totals().rasterised;
+        rig.key(k);
+        rig.frame();
+        rig.app().screen().finishPending();
+        rig.frame();
+        // Only the birds a room shows may come on demand; the room and the static never.
+        SceneObject& feed = rig.at("camMenu/camView");
+        std::uint64_t birds = 0;
+        for (std::size_t i = 0; i < feed.childCount(); ++i) birds += feed.childAt(i).activeInHierarchy();
+        EXPECT_LE(rig.app().screen().totals().rasterised - before, birds) << feed.picture()->path;
+    }
+    EXPECT_EQ(rig.app().screen().lastFrame().rasterised, 0);
+    // The whole budget is in use, and no more.
+    rig.seconds(1);
+    EXPECT_LE(rig.app().screen().pictureBytes(), rig.app().screen().budgetBytes() + (1u << 20));
+    EXPECT_GT(rig.app().screen().pictureBytes(), rig.app().screen().budgetBytes() / 2);
 }
 
 TEST(DesktopRendering, aResizeRasterisesThePicturesAgainAtTheNewSize) {

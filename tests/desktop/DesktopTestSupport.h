@@ -34,7 +34,8 @@ public:
 
     // Every night from seed 1 unless `seed` says otherwise (none: a fresh seed each night).
     explicit DesktopRig(Resources* resources = nullptr, int width = 1280, int height = 720,
-                        bool firstStartWarning = false, std::optional<std::uint64_t> seed = 1)
+                        bool firstStartWarning = false, std::optional<std::uint64_t> seed = 1,
+                        present::PictureBudget budget = desktop::kPictureBudget)
         : files_(defaultAssetRoots()), resources_(resources ? *resources : files_) {
         session_.emplace(SessionSetup{
             .resources = resources_,
@@ -52,6 +53,7 @@ public:
         options.captions = soundCaptions();
         options.hints = false;
         options.firstStartWarning = firstStartWarning;
+        options.pictureBudget = budget;
         options.seed = seed;
         options.pictures = files_.picturePaths();
         options.ads = {session_->offlineAdUnit(), session_->offlinePlacement()};

@@ -68,7 +68,9 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
     // fontconfig takes its time on first use; it loads on its own thread while SDL starts.
     shaper_ = std::make_unique<TextShaper>();
     fontWarmUp_ = std::thread([shaper = shaper_.get()] { shaper->warmUp(); });
-    pool_ = std::make_unique<RasterPool>();
+    cache_ = std::make_unique<DiskCache>(options_.cacheDir.empty() ? std::filesystem::path()
+                                                                   : options_.cacheDir / "rasters");
+    pool_ = std::make_unique<RasterPool>(0, cache_.get());
 
     SDL_SetHint(SDL_HINT_APP_NAME, "Quillmarsh");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are read as fingers
@@ -108,6 +110,7 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
 void DesktopApp::makePresenter() {
     present::PresenterSetup setup;
     setup.keys = options_.bindings;
+    setup.pictureBudget = options_.pictureBudget;
     setup.captions = options_.captions;
     setup.pictures = options_.pictures;
     setup.ads = options_.ads;
@@ -251,7 +254,7 @@ bool DesktopApp::createRenderer(bool software) {
 void DesktopApp::setIcon() {
     const std::filesystem::path file = resources_.pictureFile("icon/quillmarsh");
     if (file.empty()) return;
-    Raster icon = rasteriseSvg(file, 64, 64);
+    Raster icon = cachedPicture(file, 64, 64, cache_.get());
     if (!icon.ok()) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
                                                               icon.width * 4, SDL_PIXELFORMAT_ARGB8888);

@@ -20,6 +20,7 @@
 #include "frontends/desktop/Audio/MixerAudio.h"
 #include "frontends/desktop/CommandLine.h"
 #include "frontends/desktop/DesktopPrefs.h"
+#include "frontends/desktop/Render/DiskCache.h"
 #include "frontends/desktop/Render/RasterPool.h"
 #include "frontends/desktop/Render/SdlBackend.h"
 #include "frontends/desktop/Render/TextRaster.h"
@@ -29,6 +30,11 @@
 #include "replay/Playback.h"
 
 namespace qm::desktop {
+
+// The pictures a window holds: the office, the monitor and the rooms at 1280 x 720, the
+// office, the monitor and a few rooms at 1920 x 1080; what does not fit comes back from
+// the cache on disk in a few milliseconds.
+inline constexpr present::PictureBudget kPictureBudget{27u << 20, 2.2};
 
 struct DesktopOptions {
     DesktopPrefs window;  // the size and mode to open with, the players' options and progress
@@ -47,6 +53,10 @@ struct DesktopOptions {
     std::optional<std::uint64_t> seed;
     // Watching a night again (see present/ReplayLayer.h); none: never offered.
     present::ReplayHooks replays;
+    // Where pictures drawn once are kept between runs (see Render/DiskCache.h); empty: nowhere.
+    std::filesystem::path cacheDir;
+    // How many pictures are held in memory (see present::PictureBudget).
+    present::PictureBudget pictureBudget = kPictureBudget;
 };
 
 class DesktopApp : private present::FrameClock,
@@ -162,6 +172,7 @@ private:
 
     std::unique_ptr<TextShaper> shaper_;
     std::thread fontWarmUp_;
+    std::unique_ptr<DiskCache> cache_;
     std::unique_ptr<RasterPool> pool_;
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;

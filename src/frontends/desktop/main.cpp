@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     game.engine().setDevelopmentEnvironment(line.dev);
     DesktopOptions options;
     options.prefsFile = desktopPrefsFile();
+    options.cacheDir = playerCacheDir();
     options.window = loadDesktopPrefs(options.prefsFile, std::cerr);
     if (line.fullscreen) options.window.fullscreen = *line.fullscreen;
     options.renderer = line.renderer;

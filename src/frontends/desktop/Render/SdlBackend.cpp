@@ -81,6 +81,11 @@ std::uint64_t SdlPictures::request(const std::string& path, int width, int heigh
     return pool_.submit(file, width, height);
 }
 
+void SdlPictures::prepare(const std::string& path, int width, int height) {
+    if (const std::filesystem::path file = resources_.pictureFile(path); !file.empty())
+        pool_.prepare(file, width, height);
+}
+
 std::vector<present::PictureDone> SdlPictures::collect(Wait wait) {
     std::vector<present::PictureDone> out(answered_.begin(), answered_.end());
     answered_.clear();
@@ -94,6 +99,8 @@ std::vector<present::PictureDone> SdlPictures::collect(Wait wait) {
             d.ok = true;
             d.raster = *info;
         }
+        // Once it is a texture its pixels go at once, not with the rest of the batch.
+        std::vector<std::uint32_t>().swap(done.raster.pixels);
         out.push_back(std::move(d));
     }
     return out;

@@ -58,6 +58,7 @@ public:
     std::uint64_t request(const std::string& path, int width, int height) override;
     std::vector<present::PictureDone> collect(Wait wait) override;
     std::size_t inFlight() const override { return pool_.pending() + answered_.size(); }
+    void prepare(const std::string& path, int width, int height) override;
     void release(present::RasterHandle handle) override { textures_.release(handle); }
 
 private:
