@@ -1,6 +1,6 @@
 // The scenario runner as one process per night, as the headless figures are kept:
 // - its start, `quillmarsh-sim --scene Night1 --until 0`, beside a bare `main` built and
-//   linked the same way (bench/bare_main.cpp), the two started in turn in the same run;
+//   linked the same way (bench/bare_main.cpp), started in turn in the same run;
 // - a quiet story night, `--scene Night1 --until 400` (nobody at the controls), and a
 //   guarded one, `--scene Night7 --policy guard --until 400`, as ratios to real time.
 // Each process is timed from its spawn to its reaped exit; its CPU time (user and system)
@@ -36,7 +36,7 @@ namespace {
 // --- Processes -------------------------------------------------------------------------
 
 struct ProcessRun {
-    bool ok = false;  // started, and exited with status 0
+    bool ok = false;  // started, and exited with the status expected
     double wall = 0;  // seconds from the spawn to the reaped exit
     double cpu = 0;   // the child's user and system seconds
 };
@@ -49,14 +49,16 @@ double monotonicSeconds() {
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
-// Runs the program with its standard output sent to /dev/null.
-ProcessRun runProcess(std::vector<std::string> args) {
+// Runs the program with its standard output (and, for a refusal, its standard error) sent
+// to /dev/null.
+ProcessRun runProcess(std::vector<std::string> args, int expectedStatus = 0) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (expectedStatus != 0) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     ProcessRun run;
     const double start = monotonicSeconds();
     pid_t pid = 0;
@@ -70,7 +72,7 @@ ProcessRun runProcess(std::vector<std::string> args) {
     }
     run.wall = monotonicSeconds() - start;
     run.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == expectedStatus;
     return run;
 }
 
@@ -86,33 +88,36 @@ std::vector<std::string> sim(std::vector<std::string> args) {
     return args;
 }
 
-// The runner's start beside the floor: iteration i starts both, the bare program first
-// in every other one, so that a change in the machine's load falls on both alike. The
-// time of an iteration is the runner's.
+// The runner's start beside the floor: iteration i starts the bare program, the runner
+// refusing its options (`--until 0` alone: the binary's own start, no scene) and the
+// runner's start of a night, in an order that turns with i, so that a change in the
+// machine's load falls on all three alike. The time of an iteration is the runner's.
 void BM_SimStartBesideBareMain(benchmark::State& state) {
     const std::vector<std::string> runner = sim({"--scene", "Night1", "--until", "0"});
+    const std::vector<std::string> refused = sim({"--until", "0"});
     const std::vector<std::string> bare = {QM_BARE_MAIN};
-    std::vector<double> simWall, simCpu, bareWall, bareCpu;
-    bool bareFirst = false;
+    std::vector<double> simWall, simCpu, bareWall, bareCpu, refusedWall;
+    int turn = 0;
     for (auto _ : state) {
-        ProcessRun b, s;
-        if (bareFirst) {
-            b = runProcess(bare);
-            s = runProcess(runner);
-        } else {
-            s = runProcess(runner);
-            b = runProcess(bare);
+        ProcessRun runs[3];
+        for (int k = 0; k < 3; ++k) {
+            switch ((turn + k) % 3) {
+            case 0: runs[0] = runProcess(bare); break;
+            case 1: runs[1] = runProcess(refused, 2); break;
+            default: runs[2] = runProcess(runner); break;
+            }
         }
-        bareFirst = !bareFirst;
-        if (!b.ok || !s.ok) {
-            state.SkipWithError(!s.ok ? "quillmarsh-sim did not run" : "bare-main did not run");
+        turn = (turn + 1) % 3;
+        if (!runs[0].ok || !runs[1].ok || !runs[2].ok) {
+            state.SkipWithError(!runs[0].ok ? "bare-main did not run" : "quillmarsh-sim did not run");
             return;
         }
-        state.SetIterationTime(s.wall);
-        simWall.push_back(s.wall);
-        simCpu.push_back(s.cpu);
-        bareWall.push_back(b.wall);
-        bareCpu.push_back(b.cpu);
+        state.SetIterationTime(runs[2].wall);
+        bareWall.push_back(runs[0].wall);
+        bareCpu.push_back(runs[0].cpu);
+        refusedWall.push_back(runs[1].wall);
+        simWall.push_back(runs[2].wall);
+        simCpu.push_back(runs[2].cpu);
     }
     const double ms = 1e3;
     state.counters["sim_ms"] = median(simWall) * ms;
@@ -121,6 +126,7 @@ void BM_SimStartBesideBareMain(benchmark::State& state) {
     state.counters["sim_cpu_ms"] = median(simCpu) * ms;
     state.counters["bare_cpu_ms"] = median(bareCpu) * ms;
     state.counters["cpu_ratio"] = median(simCpu) / median(bareCpu);
+    state.counters["refused_ms"] = median(refusedWall) * ms;
 }
 
 // One night as one process; x_realtime is the game seconds played (400) per second of
