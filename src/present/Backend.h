@@ -64,6 +64,9 @@ public:
     }
     // Nothing draws this raster any more; the backend may free it. Its handle is not reused.
     virtual void release(RasterHandle handle) = 0;
+    // The request is no longer wanted: the backend may drop it, and its outcome may or may
+    // not come from collect() (a raster that comes is released by the caller as ever).
+    virtual void cancel(std::uint64_t ticket) { (void)ticket; }
 };
 
 // A text in a style: the same key always lays out the same way.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <unordered_set>
 #include <ostream>
 
 #include "present/DrawHelpers.h"
@@ -131,7 +132,11 @@ void Screen::requestPicture(const PictureKey& key, std::size_t estimate) {
 
 void Screen::drop(std::unordered_map<PictureKey, PictureEntry, PictureKeyHash>::iterator it) {
     if (it->second.state == State::Ready) release(it->second.info, nullptr);
-    if (it->second.state == State::Pending) pictureBytes_ -= std::min(pictureBytes_, it->second.estimate);
+    if (it->second.state == State::Pending) {
+        pictureBytes_ -= std::min(pictureBytes_, it->second.estimate);
+        pictures_.cancel(it->second.ticket);
+        inFlight_.erase(it->second.ticket);
+    }
     pictureCache_.erase(it);
 }
 
@@ -184,6 +189,10 @@ std::optional<RasterInfo> Screen::picture(const SceneObject& owner, const std::s
     PictureKey key{path, width, height};
     auto it = pictureCache_.find(key);
     if (it == pictureCache_.end()) {
+        // Shown now and not held: room is made first from what is less likely to show, so
+        // the budget is not overrun.
+        auto known = knownBytes_.find(key);
+        makeRoom(known != knownBytes_.end() ? known->second : static_cast<std::size_t>(width) * height * 4, kShown);
         requestPicture(key);
         it = pictureCache_.find(key);
     }
@@ -332,8 +341,9 @@ bool Screen::makeRoom(std::size_t bytes, int rank) {
         }
     }
     std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-        return a->second.rank != b->second.rank ? a->second.rank > b->second.rank
-                                                : a->second.lastUsed < b->second.lastUsed;
+        if (a->second.rank != b->second.rank) return a->second.rank > b->second.rank;
+        if (a->second.lastUsed != b->second.lastUsed) return a->second.lastUsed < b->second.lastUsed;
+        return a->second.order > b->second.order;
     });
     std::size_t freeable = 0;
     for (const auto& it : candidates) freeable += it->second.info.bytes;
@@ -346,14 +356,16 @@ bool Screen::makeRoom(std::size_t bytes, int rank) {
 }
 
 void Screen::fetch(const std::vector<Wanted>& wanted) {
-    std::unordered_map<PictureKey, int, PictureKeyHash> rankOf;
-    for (const Wanted& w : wanted) rankOf.try_emplace(w.key, w.rank);
+    std::unordered_map<PictureKey, std::pair<int, std::size_t>, PictureKeyHash> rankOf;
+    for (std::size_t i = 0; i < wanted.size(); ++i) rankOf.try_emplace(wanted[i].key, wanted[i].rank, i);
     for (auto& [key, entry] : pictureCache_) {
         auto found = rankOf.find(key);
-        entry.rank = found == rankOf.end() ? kLater + 1 : found->second;  // not in the scene: the first to go
+        // Not in the scene: the first to go.
+        entry.rank = found == rankOf.end() ? kLater + 1 : found->second.first;
+        entry.order = found == rankOf.end() ? SIZE_MAX : found->second.second;
     }
     for (const Wanted& w : wanted) {
-        if (rankOf[w.key] != w.rank || pictureCache_.count(w.key)) continue;  // a likelier copy came first
+        if (rankOf[w.key].first != w.rank || pictureCache_.count(w.key)) continue;  // a likelier copy came first
         auto known = knownBytes_.find(w.key);
         const std::size_t estimate =
             known != knownBytes_.end() ? known->second : static_cast<std::size_t>(w.key.width) * w.key.height * 4;
@@ -362,6 +374,7 @@ void Screen::fetch(const std::vector<Wanted>& wanted) {
             requestPicture(w.key, estimate);
             PictureEntry& entry = pictureCache_[w.key];
             entry.rank = w.rank;
+            entry.order = rankOf[w.key].second;
             entry.ahead = w.rank != kShown;
         } else {
             pictures_.prepare(w.key.path, w.key.width, w.key.height);
@@ -378,6 +391,17 @@ void Screen::trimToBudget() {
 void Screen::prefetch(const SceneObject& root, Start start) {
     const float rs = rasterScale_;
     const std::vector<Wanted> want = wanted(root);
+    // What the old scene alone showed goes before anything new is asked for, so the two
+    // scenes' pictures are never held at once.
+    std::unordered_set<PictureKey, PictureKeyHash> keep;
+    for (const Wanted& w : want) keep.insert(w.key);
+    for (auto it = pictureCache_.begin(); it != pictureCache_.end();) {
+        if (!keep.count(it->first)) {
+            drop(it++);
+        } else {
+            ++it;
+        }
+    }
     fetch(want);
     // Texts are laid out here while the workers rasterise.
     std::vector<ShownText> texts;

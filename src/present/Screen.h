@@ -161,7 +161,8 @@ private:
         std::uint64_t lastUsed = 0;
         std::size_t estimate = 0;  // bytes, while pending
         int rank = kLater;
-        bool ahead = false;  // asked for before anything showed it
+        std::size_t order = 0;  // where it stood among what the scene wants, likeliest first
+        bool ahead = false;     // asked for before anything showed it
     };
     struct Wanted {
         PictureKey key;

@@ -65,11 +65,13 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
     // threshold gives each its own mapping, returned on free; glibc's sliding default
     // would keep them in per-thread heaps that never shrink.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    // fontconfig takes its time on first use; it loads on its own thread while SDL starts.
-    shaper_ = std::make_unique<TextShaper>();
-    fontWarmUp_ = std::thread([shaper = shaper_.get()] { shaper->warmUp(); });
     cache_ = std::make_unique<DiskCache>(options_.cacheDir.empty() ? std::filesystem::path()
                                                                    : options_.cacheDir / "rasters");
+    // fontconfig takes its time on first use. With the cache on disk the texts laid out
+    // before are read back and no font need load at all; without it, fonts load on a
+    // thread of their own while SDL starts.
+    shaper_ = std::make_unique<TextShaper>();
+    if (!cache_->enabled()) fontWarmUp_ = std::thread([shaper = shaper_.get()] { shaper->warmUp(); });
     pool_ = std::make_unique<RasterPool>(0, cache_.get());
 
     SDL_SetHint(SDL_HINT_APP_NAME, "Quillmarsh");
@@ -98,7 +100,7 @@ DesktopApp::DesktopApp(Engine& engine, const Resources& resources, DesktopOption
 
     textures_ = std::make_unique<SdlTextures>(sdl_);
     pictures_ = std::make_unique<SdlPictures>(*textures_, *pool_, resources_);
-    texts_ = std::make_unique<SdlTexts>(*textures_, *shaper_);
+    texts_ = std::make_unique<SdlTexts>(*textures_, *shaper_, cache_.get());
     sink_ = std::make_unique<SdlSink>(*textures_);
     // A window opens the sound device after its first frame; headless runs at once.
     audio_ = std::make_unique<MixerAudio>(resources_, err_,
@@ -136,6 +138,9 @@ void DesktopApp::makePresenter() {
     engine_->onSceneStarted = [this](const std::string& name, int index) {
         if (previousSceneHook_) previousSceneHook_(name, index);
         stalled_ = true;
+        // The old scene's objects, layouts and sounds are gone and the new one's pictures
+        // are in: what the heap holds free goes back to the system.
+        malloc_trim(0);
     };
 }
 

@@ -34,7 +34,7 @@ namespace qm::desktop {
 // The pictures a window holds: the office, the monitor and the rooms at 1280 x 720, the
 // office, the monitor and a few rooms at 1920 x 1080; what does not fit comes back from
 // the cache on disk in a few milliseconds.
-inline constexpr present::PictureBudget kPictureBudget{27u << 20, 2.2};
+inline constexpr present::PictureBudget kPictureBudget{31u << 20, 1.0};
 
 struct DesktopOptions {
     DesktopPrefs window;  // the size and mode to open with, the players' options and progress

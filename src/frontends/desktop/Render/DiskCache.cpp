@@ -74,7 +74,7 @@ std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t seed) 
         h = (h << 27) | (h >> 37);
     }
     std::uint64_t tail = 0;
-    std::memcpy(&tail, p + i, size - i);
+    if (size > i) std::memcpy(&tail, p + i, size - i);
     h = (h ^ mix(tail + size)) * 0x9e3779b97f4a7c15ull;
     return mix(h);
 }

@@ -11,9 +11,15 @@
 namespace qm::desktop {
 
 namespace {
-// Finished pictures the frame loop has not collected yet, in bytes, past which the
-// workers wait: rasters read from the cache come faster than they are made textures.
-constexpr std::size_t kMaxWaitingBytes = 24u << 20;
+// The pixels of the pictures being drawn or read and of those waiting to be collected,
+// past which no more are begun (unless none is): workers each holding a full-screen
+// raster, and rasters read from the cache faster than they are made textures, would
+// otherwise hold a scene's pictures twice over for a moment.
+constexpr std::size_t kMaxPixelsInFlight = 8u << 20;
+
+std::size_t bytesOf(const RasterJob& job) {
+    return static_cast<std::size_t>(std::max(job.width, 0)) * static_cast<std::size_t>(std::max(job.height, 0)) * 4;
+}
 }  // namespace
 
 RasterPool::RasterPool(unsigned threads, DiskCache* cache) : cache_(cache && cache->enabled() ? cache : nullptr) {
@@ -31,7 +37,6 @@ RasterPool::~RasterPool() {
     }
     wake_.notify_all();
     wakeFiller_.notify_all();
-    collected_.notify_all();
     for (auto& t : threads_) t.join();
     if (filler_.joinable()) filler_.join();
 }
@@ -45,6 +50,14 @@ std::uint64_t RasterPool::submit(std::filesystem::path file, int width, int heig
     }
     wake_.notify_one();
     return ticket;
+}
+
+bool RasterPool::cancel(std::uint64_t ticket) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const RasterJob& j) { return j.ticket == ticket; });
+    if (it == jobs_.end()) return false;
+    jobs_.erase(it);
+    return true;
 }
 
 void RasterPool::prepare(std::filesystem::path file, int width, int height) {
@@ -74,14 +87,23 @@ void RasterPool::fillCache() {
     }
 }
 
-std::vector<RasterDone> RasterPool::collect() {
+std::vector<RasterDone> RasterPool::collect(std::size_t maxBytes) {
     std::vector<RasterDone> out;
     {
         std::lock_guard lock(mutex_);
-        out.swap(done_);
-        doneBytes_ = 0;
+        std::size_t taken = 0, bytes = 0;
+        while (taken < done_.size()) {
+            const std::size_t next = done_[taken].raster.pixels.size() * 4;
+            if (taken > 0 && bytes + next > maxBytes) break;
+            bytes += next;
+            ++taken;
+        }
+        out.assign(std::make_move_iterator(done_.begin()),
+                   std::make_move_iterator(done_.begin() + static_cast<std::ptrdiff_t>(taken)));
+        done_.erase(done_.begin(), done_.begin() + static_cast<std::ptrdiff_t>(taken));
+        for (const RasterDone& d : out) reserved_ -= std::min(reserved_, d.reserved);
     }
-    collected_.notify_all();
+    wake_.notify_all();
     return out;
 }
 
@@ -90,9 +112,9 @@ std::vector<RasterDone> RasterPool::collectWaiting() {
     idle_.wait(lock, [&] { return !done_.empty() || (jobs_.empty() && running_ == 0); });
     std::vector<RasterDone> out;
     out.swap(done_);
-    doneBytes_ = 0;
+    for (const RasterDone& d : out) reserved_ -= std::min(reserved_, d.reserved);
     lock.unlock();
-    collected_.notify_all();
+    wake_.notify_all();
     return out;
 }
 
@@ -111,17 +133,19 @@ void RasterPool::work() {
         RasterJob job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            wake_.wait(lock, [&] {
+                return stopping_ ||
+                       (!jobs_.empty() && (reserved_ == 0 || reserved_ + bytesOf(jobs_.front()) <= kMaxPixelsInFlight));
+            });
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++running_;
+            reserved_ += bytesOf(job);
         }
-        RasterDone done{job.ticket, cachedPicture(job.file, job.width, job.height, cache_)};
+        RasterDone done{job.ticket, cachedPicture(job.file, job.width, job.height, cache_), bytesOf(job)};
         {
-            std::unique_lock lock(mutex_);
-            collected_.wait(lock, [&] { return stopping_ || doneBytes_ < kMaxWaitingBytes; });
-            doneBytes_ += done.raster.pixels.size() * 4;
+            std::lock_guard lock(mutex_);
             done_.push_back(std::move(done));
             --running_;
         }

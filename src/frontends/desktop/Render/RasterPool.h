@@ -30,6 +30,7 @@ struct RasterJob {
 struct RasterDone {
     std::uint64_t ticket = 0;
     Raster raster;
+    std::size_t reserved = 0;  // what the pool counted in flight for it
 };
 
 class RasterPool {
@@ -41,11 +42,14 @@ public:
     RasterPool& operator=(const RasterPool&) = delete;
 
     std::uint64_t submit(std::filesystem::path file, int width, int height);
+    // Drops the job if it has not begun; false when it has (its raster will come).
+    bool cancel(std::uint64_t ticket);
     // Rasterises the picture into the cache unless it is there already, when no thread
     // has anything else to do; nothing comes back. Nothing happens without a cache.
     void prepare(std::filesystem::path file, int width, int height);
-    // Finished rasters, in the order they finished.
-    std::vector<RasterDone> collect();
+    // Finished rasters, in the order they finished: all of them, or as many as hold at
+    // most `maxBytes` of pixels (at least one), the rest left for the next call.
+    std::vector<RasterDone> collect(std::size_t maxBytes = SIZE_MAX);
     // Waits for at least one finished raster, or for no job to be left, and takes what
     // has finished: a caller uploading as rasters arrive never holds them all at once.
     std::vector<RasterDone> collectWaiting();
@@ -63,8 +67,7 @@ private:
     std::condition_variable idle_;
     std::deque<RasterJob> jobs_;
     std::vector<RasterDone> done_;
-    std::size_t doneBytes_ = 0;  // the pixels waiting in done_
-    std::condition_variable collected_;
+    std::size_t reserved_ = 0;  // bytes of the jobs begun and not collected (RasterDone::reserved)
     int running_ = 0;
     bool stopping_ = false;
     std::uint64_t nextTicket_ = 1;

@@ -1,8 +1,14 @@
 #include "frontends/desktop/Render/SdlBackend.h"
 
 #include <SDL.h>
+#include <cairo.h>
+#include <pango/pango.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <cmath>
 
 namespace qm::desktop {
@@ -81,6 +87,11 @@ std::uint64_t SdlPictures::request(const std::string& path, int width, int heigh
     return pool_.submit(file, width, height);
 }
 
+void SdlPictures::cancel(std::uint64_t ticket) {
+    // Not begun: it never will be. Begun: its raster is let go as it arrives, never made a texture.
+    if (!pool_.cancel(ticket)) cancelled_.insert(ticket);
+}
+
 void SdlPictures::prepare(const std::string& path, int width, int height) {
     if (const std::filesystem::path file = resources_.pictureFile(path); !file.empty())
         pool_.prepare(file, width, height);
@@ -89,8 +100,12 @@ void SdlPictures::prepare(const std::string& path, int width, int height) {
 std::vector<present::PictureDone> SdlPictures::collect(Wait wait) {
     std::vector<present::PictureDone> out(answered_.begin(), answered_.end());
     answered_.clear();
-    std::vector<RasterDone> finished = wait == Wait::ForOne && out.empty() ? pool_.collectWaiting() : pool_.collect();
+    // A frame that does not wait makes textures of a few megabytes at most: each costs a
+    // copy and the pages it newly touches, and what is left comes in the next frames.
+    std::vector<RasterDone> finished =
+        wait == Wait::ForOne && out.empty() ? pool_.collectWaiting() : pool_.collect(kFrameUploadBytes);
     for (RasterDone& done : finished) {
+        if (cancelled_.erase(done.ticket)) continue;
         present::PictureDone d;
         d.ticket = done.ticket;
         if (!done.raster.ok()) {
@@ -108,9 +123,129 @@ std::vector<present::PictureDone> SdlPictures::collect(Wait wait) {
 
 // --- Texts ----------------------------------------------------------------------------
 
+namespace {
+
+// What a cached text holds besides its pixels.
+struct TextHead {
+    std::int32_t ok, width, height, offsetX, offsetY;
+};
+
+// The fonts as fontconfig last indexed them, and the shaper's version: texts laid out by
+// another set of fonts or another Pango are laid out again.
+std::string fontsFingerprint() {
+    std::string out = "pango " + std::to_string(pango_version()) + " cairo " + std::to_string(cairo_version());
+    std::vector<std::filesystem::path> dirs = {"/var/cache/fontconfig"};
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') {
+        dirs.emplace_back(std::filesystem::path(xdg) / "fontconfig");
+    } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        dirs.emplace_back(std::filesystem::path(home) / ".cache" / "fontconfig");
+    }
+    for (const auto& dir : dirs) {
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) == 0)
+            out += " " + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    }
+    for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH"}) {
+        if (const char* v = std::getenv(name)) out += std::string(" ") + name + "=" + v;
+    }
+    return out;
+}
+
+void putMetrics(std::string& out, const present::TextMetrics& m) {
+    auto put = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    put(static_cast<std::uint32_t>(m.width));
+    put(static_cast<std::uint32_t>(m.height));
+    put(static_cast<std::uint32_t>(m.lines.size()));
+    for (const present::TextLine& l : m.lines) {
+        put(static_cast<std::uint32_t>(l.start));
+        put(static_cast<std::uint32_t>(l.length));
+    }
+}
+
+std::optional<present::TextMetrics> getMetrics(std::string_view in) {
+    auto get = [&](std::uint32_t& v) {
+        if (in.size() < 4) return false;
+        std::memcpy(&v, in.data(), 4);
+        in.remove_prefix(4);
+        return true;
+    };
+    std::uint32_t w, h, n;
+    if (!get(w) || !get(h) || !get(n) || in.size() != static_cast<std::size_t>(n) * 8) return std::nullopt;
+    present::TextMetrics m;
+    m.width = static_cast<int>(w);
+    m.height = static_cast<int>(h);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::uint32_t start = 0, length = 0;
+        get(start);
+        get(length);
+        m.lines.push_back({start, length});
+    }
+    return m;
+}
+
+}  // namespace
+
+SdlTexts::SdlTexts(SdlTextures& textures, TextShaper& shaper, DiskCache* cache)
+    : textures_(textures), shaper_(shaper), cache_(cache && cache->enabled() ? cache : nullptr) {
+    if (cache_) fonts_ = fontsFingerprint();
+}
+
+std::string SdlTexts::keyOf(const char* what, const present::TextKey& key, int boxWidth) const {
+    return std::string(what) + " v1 " + fonts_ + " " + std::to_string(key.pixelSize) + " " +
+           std::to_string(key.wrapWidth) + " " + std::to_string(static_cast<int>(key.align)) + " " +
+           (key.bold ? "b" : "r") + " " + std::to_string(boxWidth) + " " + std::to_string(key.text.size()) + ":" +
+           key.text;
+}
+
+present::TextMetrics SdlTexts::measure(const present::TextKey& key) {
+    const std::string cacheKey = cache_ ? keyOf("measure", key, 0) : std::string();
+    if (cache_) {
+        if (auto entry = cache_->read(cacheKey)) {
+            if (auto m = getMetrics(entry->head)) return *m;
+        }
+    }
+    ++shaped_;
+    present::TextMetrics m = shaper_.measure(key);
+    if (cache_) {
+        std::string head;
+        putMetrics(head, m);
+        cache_->write(cacheKey, head, nullptr, 0);
+    }
+    return m;
+}
+
 present::TextRaster::Laid SdlTexts::render(const present::TextKey& key, int boxWidth) {
     Laid laid;
-    ShapedText shaped = shaper_.render(key, boxWidth);
+    ShapedText shaped;
+    const std::string cacheKey = cache_ ? keyOf("text", key, boxWidth) : std::string();
+    bool found = false;
+    if (cache_) {
+        if (auto entry = cache_->read(cacheKey); entry && entry->head.size() == sizeof(TextHead)) {
+            TextHead h{};
+            std::memcpy(&h, entry->head.data(), sizeof h);
+            if (!h.ok) return laid;  // a text with nothing to show
+            if (h.width > 0 && h.height > 0 &&
+                entry->bulk.size() == static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height)) {
+                shaped.raster.width = h.width;
+                shaped.raster.height = h.height;
+                shaped.raster.pixels = std::move(entry->bulk);
+                shaped.offsetX = h.offsetX;
+                shaped.offsetY = h.offsetY;
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        ++shaped_;
+        shaped = shaper_.render(key, boxWidth);
+        if (cache_) {
+            const TextHead h{shaped.raster.ok() ? 1 : 0, shaped.raster.width, shaped.raster.height, shaped.offsetX,
+                             shaped.offsetY};
+            cache_->write(cacheKey, std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+                          shaped.raster.ok() ? shaped.raster.pixels.data() : nullptr,
+                          shaped.raster.ok() ? shaped.raster.pixels.size() : 0);
+        }
+    }
     if (!shaped.raster.ok()) return laid;
     std::string error;
     auto info = textures_.upload(shaped.raster, error);

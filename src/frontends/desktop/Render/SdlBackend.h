@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "frontends/desktop/Render/DiskCache.h"
 #include "frontends/desktop/Render/Raster.h"
 #include "frontends/desktop/Render/RasterPool.h"
 #include "frontends/desktop/Render/TextRaster.h"
@@ -51,6 +53,9 @@ private:
 
 class SdlPictures : public present::PictureRaster {
 public:
+    // The most pixels a frame that does not wait makes into textures (at least one picture).
+    static constexpr std::size_t kFrameUploadBytes = 4u << 20;
+
     SdlPictures(SdlTextures& textures, RasterPool& pool, const Resources& resources)
         : textures_(textures), pool_(pool), resources_(resources) {}
     ~SdlPictures() override;
@@ -59,6 +64,7 @@ public:
     std::vector<present::PictureDone> collect(Wait wait) override;
     std::size_t inFlight() const override { return pool_.pending() + answered_.size(); }
     void prepare(const std::string& path, int width, int height) override;
+    void cancel(std::uint64_t ticket) override;
     void release(present::RasterHandle handle) override { textures_.release(handle); }
 
 private:
@@ -66,20 +72,30 @@ private:
     RasterPool& pool_;
     const Resources& resources_;
     std::deque<present::PictureDone> answered_;           // missing pictures, told at the next collect
+    std::unordered_set<std::uint64_t> cancelled_;         // still being drawn, no longer wanted
     std::uint64_t nextMissing_ = std::uint64_t{1} << 62;  // tickets apart from the pool's
 };
 
+// Texts laid out by Pango, or read back from the cache on disk where an earlier run laid
+// them out with the same fonts, so a start that finds them never loads a font at all.
 class SdlTexts : public present::TextRaster {
 public:
-    SdlTexts(SdlTextures& textures, TextShaper& shaper) : textures_(textures), shaper_(shaper) {}
+    SdlTexts(SdlTextures& textures, TextShaper& shaper, DiskCache* cache = nullptr);
 
-    present::TextMetrics measure(const present::TextKey& key) override { return shaper_.measure(key); }
+    present::TextMetrics measure(const present::TextKey& key) override;
     Laid render(const present::TextKey& key, int boxWidth) override;
     void release(present::RasterHandle handle) override { textures_.release(handle); }
+    // Texts laid out by the shaper (not found in the cache) so far.
+    std::size_t shaped() const { return shaped_; }
 
 private:
+    std::string keyOf(const char* what, const present::TextKey& key, int boxWidth) const;
+
     SdlTextures& textures_;
     TextShaper& shaper_;
+    DiskCache* cache_;
+    std::string fonts_;  // what the installed fonts and the shaper are, for the cache's keys
+    std::size_t shaped_ = 0;
 };
 
 class SdlSink : public present::DrawSink {

@@ -9,8 +9,10 @@ namespace qm::desktop {
 
 namespace {
 
-// Latin, Cyrillic, Devanagari and Chinese: the faces of the game's eight languages.
-constexpr const char* kWarmUpText = "Quillmarsh 06:00 ÁÇÑõ Ночь Ніч रात 夜班 12:00";
+// Latin and Cyrillic, in the face most of the game's languages use; the Devanagari and
+// Chinese faces load with the first scene that shows their script, which lays out all its
+// texts before its first frame (the Chinese face alone holds several megabytes).
+constexpr const char* kWarmUpText = "Quillmarsh 06:00 ÁÇÑõ Ночь Ніч 12:00";
 constexpr const char* kFamilies = "Noto Sans, Noto Sans CJK SC";
 
 }  // namespace

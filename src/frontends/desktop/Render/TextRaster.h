@@ -29,7 +29,7 @@ public:
     TextShaper(const TextShaper&) = delete;
     TextShaper& operator=(const TextShaper&) = delete;
 
-    // Loads fontconfig and the faces of every script once, so no later layout pays it.
+    // Loads fontconfig and the Latin and Cyrillic faces once, so no later layout pays it.
     // May run on another thread before the shaper is first used.
     void warmUp();
     // `boxWidth` is the text box's width in output pixels, for alignment when not wrapping.
